@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game and runs it; arguments go to dinogame (default: --headless --seconds 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/play -j "$(nproc)" --target dinogame
+[ $# -gt 0 ] || set -- --headless --seconds 5
+exec build/play/app/dinogame "$@"
