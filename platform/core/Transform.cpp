@@ -1,0 +1,201 @@
+#include "platform/core/Transform.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/GameObject.hpp"
+
+namespace platform {
+namespace {
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.29578f;
+
+glm::quat EulerToQuat(const glm::vec3& deg) {
+    // z first, then x, then y.
+    const glm::quat qx = glm::angleAxis(deg.x * kDegToRad, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(deg.y * kDegToRad, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(deg.z * kDegToRad, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+float Wrap360(float a) {
+    a = std::fmod(a, 360.f);
+    if (a < 0.f) a += 360.f;
+    if (a >= 360.f) a -= 360.f;
+    return a;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+    // Inverse of y * x * z: read x from the forward vector's height, then y and z.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = glm::clamp(-m[2][1], -1.f, 1.f);
+    float x = std::asin(sx), y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: fold z into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.f;
+    }
+    return {Wrap360(x * kRadToDeg), Wrap360(y * kRadToDeg), Wrap360(z * kRadToDeg)};
+}
+
+glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+    glm::mat4 m = glm::mat4_cast(r);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(p, 1.f);
+    return m;
+}
+}  // namespace
+
+void Transform::MarkDirty() {
+    ++changeCounter_;
+    ++version_;
+    worldDirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) {
+        const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const glm::vec3& world) {
+    if (parent_)
+        SetLocalPosition(glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f)));
+    else
+        SetLocalPosition(world);
+}
+
+glm::quat Transform::rotation() const {
+    glm::quat r = localRotation_;
+    for (const Transform* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
+    return r;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+    SetRotation(r);
+    SetPosition(p);
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+glm::vec3 Transform::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::SetForward(const glm::vec3& direction) {
+    if (glm::dot(direction, direction) < 1e-10f) return;
+    LookAt(position() + direction);
+}
+
+void Transform::Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+    SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    glm::vec3 f = worldPoint - position();
+    if (glm::dot(f, f) < 1e-10f) return;
+    f = glm::normalize(f);
+    glm::vec3 r = glm::cross(worldUp, f);
+    if (glm::dot(r, r) < 1e-10f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking along up
+    if (glm::dot(r, r) < 1e-10f) r = glm::vec3(1, 0, 0);
+    r = glm::normalize(r);
+    const glm::vec3 u = glm::cross(f, r);
+    SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 0.f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.f));
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const glm::vec3 wp = position();
+    const glm::quat wr = rotation();
+    const glm::vec3 ws = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
+        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                ps.z != 0 ? ws.z / ps.z : ws.z);
+        MarkDirty();
+        SetRotation(wr);
+        SetPosition(wp);
+    } else {
+        MarkDirty();
+    }
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* c : children_)
+        if (c->gameObject().name() == childName) return c;
+    return nullptr;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,793 @@
+#include "platform/core/World.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.hpp"
+
+namespace platform {
+
+World* World::current_ = nullptr;
+
+namespace {
+constexpr int kPersistentScene = -100;
+constexpr uint32_t kListBits[4] = {kUpdate, kFixedUpdate, kLateUpdate, kPlatformLateUpdate};
+
+// Preorder walk of an object and its children.
+template <class F>
+void ForEachInTree(GameObject& root, F&& f) {
+    f(root);
+    // Index loop: callbacks may add children while we walk.
+    auto& children = root.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) ForEachInTree(children[i]->gameObject(), f);
+}
+}  // namespace
+
+World::World() {
+    if (current_) Log::Warning("A second world was created; it replaces the current one.");
+    current_ = this;
+}
+
+World::~World() {
+    // Everything goes, persistent objects too, with their disable and destroy callbacks.
+    for (GameObject* o : objects_)
+        if (o && !o->transform().parent()) Destroy(*o);
+    ProcessDestroys();
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    modules_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+World& World::Current() {
+    if (!current_) throw MissingReferenceError("no world is running");
+    return *current_;
+}
+
+// ---------------------------------------------------------------- call lists
+
+void World::CallList::Add(Component* c, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(items.size());
+    items.push_back(c);
+}
+
+void World::CallList::Remove(int& slot) {
+    if (slot < 0) return;
+    items[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    dirty = true;
+}
+
+void World::CallList::Compact(int listIndex) {
+    if (!dirty || iterating) return;
+    size_t out = 0;
+    for (Component* c : items) {
+        if (!c) continue;
+        c->slots_[listIndex] = static_cast<int>(out);
+        items[out++] = c;
+    }
+    items.resize(out);
+    dirty = false;
+}
+
+void World::UpdateCallLists(Component& c) {
+    const bool live = c.started_ && c.enabledState_;
+    for (int i = 0; i < 4; ++i) {
+        if (!(c.type_->callbacks & kListBits[i])) continue;
+        if (live)
+            lists_[i].Add(&c, c.slots_[i]);
+        else
+            lists_[i].Remove(c.slots_[i]);
+    }
+}
+
+void World::RemoveFromCallLists(Component& c) {
+    for (int i = 0; i < 4; ++i) lists_[i].Remove(c.slots_[i]);
+}
+
+// ---------------------------------------------------------------- objects
+
+void World::RegisterObject(GameObject& o) {
+    size_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        objects_[slot] = &o;
+    } else {
+        slot = objects_.size();
+        objects_.push_back(&o);
+    }
+    slotOf_[o.id()] = slot;
+    ++liveObjects_;
+    o.scene_ = activeScene_;
+    if (buildDepth_ > 0) o.constructing_ = true;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto* o = new GameObject(*this, std::move(name));
+    RegisterObject(*o);
+    if (parent) {
+        o->transform().SetParent(parent, false);
+        o->scene_ = parent->gameObject().scene_;
+        if (parent->gameObject().constructing_) o->constructing_ = true;
+    }
+    if (o->constructing_) {
+        if (!parent) buildRoots_.push_back(o);
+    } else if (o->activeInHierarchy()) {
+        o->created_ = true;  // nothing to create yet; components added later run their own
+    }
+    return *o;
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<GameObject*> roots;
+    roots.swap(buildRoots_);
+    ActivateBatch(roots);
+}
+
+Ref<GameObject> World::Instantiate(const Template& t, Transform* parent) {
+    BeginBuild();
+    GameObject& root = CreateObject(t.name, nullptr);
+    Ref<GameObject> ref(root);
+    try {
+        if (t.build) t.build(root);
+    } catch (const std::exception& e) {
+        Log::Error("Template " + t.name + " failed to build: " + e.what());
+    }
+    if (parent) {
+        // The template's own pose is taken as relative to the parent.
+        const glm::vec3 p = root.transform().localPosition();
+        const glm::quat r = root.transform().localRotation();
+        root.transform().SetParent(parent, false);
+        root.transform().SetLocalPosition(p);
+        root.transform().SetLocalRotation(r);
+        const int scene = parent->gameObject().scene_;
+        ForEachInTree(root, [&](GameObject& o) { o.scene_ = scene; });
+    }
+    EndBuild();
+    return ref;
+}
+
+Ref<GameObject> World::Instantiate(const Template& t, const glm::vec3& position,
+                                   const glm::quat& rotation, Transform* parent) {
+    BeginBuild();
+    Ref<GameObject> ref = Instantiate(t, parent);
+    if (ref) ref->transform().SetPositionAndRotation(position, rotation);
+    EndBuild();
+    return ref;
+}
+
+void World::ActivateBatch(const std::vector<GameObject*>& roots) {
+    std::vector<Ref<GameObject>> batch;
+    for (GameObject* r : roots) {
+        ForEachInTree(*r, [&](GameObject& o) { o.constructing_ = false; });
+    }
+    std::unordered_set<uint64_t> inBatch;
+    for (GameObject* r : roots) {
+        if (!r->activeInHierarchy()) continue;
+        ForEachInTree(*r, [&](GameObject& o) {
+            if (o.activeInHierarchy() && !o.created_ && inBatch.insert(o.id()).second)
+                batch.emplace_back(o);
+        });
+    }
+    // Creation for every object of the batch first, then enables; starts come later.
+    for (auto& ref : batch) {
+        GameObject* o = ref.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        o->created_ = true;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!ref || !o->activeInHierarchy()) break;
+            CreateComponent(*o->components_[i]);
+        }
+    }
+    for (auto& ref : batch) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!ref || !o->activeInHierarchy()) break;
+            Component& c = *o->components_[i];
+            if (c.created_) EnableComponent(c);
+        }
+    }
+}
+
+void World::CreateComponent(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    Guarded(&c, "OnCreate", [&] { c.OnCreate(); });
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.enabledState_ || !c.created_ || !c.enabled_ || !c.gameObject_->activeInHierarchy())
+        return;
+    c.enabledState_ = true;
+    Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.enabledState_) return;  // disabled itself inside OnEnable
+    if (!c.started_)
+        QueueStart(c);
+    else
+        UpdateCallLists(c);
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.enabledState_) return;
+    c.enabledState_ = false;
+    RemoveFromCallLists(c);
+    Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::QueueStart(Component& c) {
+    if (c.startQueued_ || c.started_) return;
+    c.startQueued_ = true;
+    startQueue_.emplace_back(c);
+}
+
+void World::RunPendingStarts() {
+    // First in, first out; starts queued by a start run in this same pass, after the others.
+    while (!startQueue_.empty()) {
+        Ref<Component> ref = std::move(startQueue_.front());
+        startQueue_.pop_front();
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->enabledState_) continue;  // re-queued at its next enable
+        c->started_ = true;
+        Guarded(c, "OnStart", [&] { c->OnStart(); });
+        if (ref && c->enabledState_) UpdateCallLists(*c);
+    }
+}
+
+void World::ComponentAttached(Component& c) {
+    GameObject& o = *c.gameObject_;
+    if (o.constructing_ || !o.activeInHierarchy() || !o.created_) return;
+    CreateComponent(c);
+    EnableComponent(c);
+}
+
+void World::HierarchyActivated(GameObject& root) {
+    if (!root.activeInHierarchy()) return;
+    std::vector<GameObject*> roots{&root};
+    // Objects never created are created as one batch; the rest are enabled again.
+    std::vector<Ref<GameObject>> seen;
+    ForEachInTree(root, [&](GameObject& o) {
+        if (o.activeInHierarchy() && o.created_) seen.emplace_back(o);
+    });
+    ActivateBatch(roots);
+    for (auto& ref : seen) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!ref || !o->activeInHierarchy()) break;
+            Component& c = *o->components_[i];
+            CreateComponent(c);  // added while the object was inactive
+            EnableComponent(c);
+        }
+    }
+}
+
+void World::HierarchyDeactivated(GameObject& root) {
+    std::vector<Ref<GameObject>> seen;
+    ForEachInTree(root, [&](GameObject& o) { seen.emplace_back(o); });
+    for (auto& ref : seen) {
+        GameObject* o = ref.Get();
+        if (!o || o->activeInHierarchy()) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            StopRoutinesOf(c);
+            DisableComponent(c);
+            if (!ref) break;
+        }
+    }
+}
+
+void World::Destroy(Object& target, float delaySeconds) {
+    if (target.destroyPending_) return;
+    if (dynamic_cast<Transform*>(&target)) {
+        Log::Warning("A transform cannot be destroyed on its own; destroy its object.");
+        return;
+    }
+    if (delaySeconds > 0.f) {
+        delayedDestroys_.push_back({time_ + delaySeconds, target.life_});
+        return;
+    }
+    target.destroyPending_ = true;
+    destroyQueue_.emplace_back(target);
+}
+
+void World::Destroy(const Ref<GameObject>& target, float delaySeconds) {
+    if (GameObject* o = target.Get()) Destroy(*o, delaySeconds);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& top = object.transform().root().gameObject();
+    if (&top != &object) Log::Warning("Keeping a child across loads keeps its whole hierarchy.");
+    ForEachInTree(top, [](GameObject& o) { o.scene_ = kPersistentScene; });
+}
+
+void World::ProcessDestroys() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        auto& d = delayedDestroys_[i];
+        if (!d.target->object) {
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+        } else if (d.due <= time_ + 1e-9) {
+            Object* o = d.target->object;
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+            Destroy(*o);
+        } else {
+            ++i;
+        }
+    }
+    // Destroy callbacks may destroy more; loop until quiet.
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& ref : batch) {
+            Object* target = ref.Get();
+            if (!target) continue;  // already gone with its parent
+            if (auto* o = dynamic_cast<GameObject*>(target))
+                FreeObject(*o);
+            else if (auto* c = dynamic_cast<Component*>(target))
+                FreeComponent(*c);
+        }
+    }
+}
+
+void World::FreeObject(GameObject& root) {
+    std::vector<GameObject*> tree;
+    ForEachInTree(root, [&](GameObject& o) { tree.push_back(&o); });
+    Ref<GameObject> rootRef(root);
+    std::vector<Ref<Component>> parts;
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) parts.emplace_back(*c);
+    for (auto& ref : parts) {
+        if (Component* c = ref.Get()) {
+            StopRoutinesOf(*c);
+            DisableComponent(*c);
+        }
+    }
+    for (auto& ref : parts) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        if (c->created_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+        RemoveFromCallLists(*c);
+    }
+    if (!rootRef) return;
+    // Collect again: destroy callbacks may have parented new objects under the tree.
+    tree.clear();
+    ForEachInTree(root, [&](GameObject& o) { tree.push_back(&o); });
+    root.transform().SetParent(nullptr, true);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) {
+            StopRoutinesOf(*c);
+            RemoveFromCallLists(*c);
+        }
+        if (o->tag_ != "Untagged") {
+            auto& v = tags_[o->tag_];
+            std::erase(v, o);
+        }
+        auto slot = slotOf_.find(o->id());
+        if (slot != slotOf_.end()) {
+            objects_[slot->second] = nullptr;
+            freeSlots_.push_back(slot->second);
+            slotOf_.erase(slot);
+            --liveObjects_;
+        }
+        o->transform().parent_ = nullptr;
+        o->transform().children_.clear();
+        delete o;
+    }
+}
+
+void World::FreeComponent(Component& c) {
+    GameObject& o = *c.gameObject_;
+    StopRoutinesOf(c);
+    DisableComponent(c);
+    if (c.created_) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    RemoveFromCallLists(c);
+    StopRoutinesOf(c);
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
+    if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void World::TagChanged(GameObject& o, const std::string& oldTag) {
+    if (oldTag != "Untagged") std::erase(tags_[oldTag], &o);
+    if (o.tag_ == "Untagged") return;
+    auto& v = tags_[o.tag_];
+    // Kept in creation order so searches are stable.
+    auto pos = std::lower_bound(v.begin(), v.end(), &o,
+                                [](GameObject* a, GameObject* b) { return a->id() < b->id(); });
+    v.insert(pos, &o);
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return out;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    scenes_[buildIndex] = SceneInfo{std::move(name), std::move(builder)};
+}
+
+void World::LoadScene(int buildIndex) {
+    if (!scenes_.count(buildIndex)) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+void World::LoadScene(std::string_view name) {
+    for (auto& [index, info] : scenes_) {
+        if (info.name == name) {
+            pendingScene_ = index;
+            return;
+        }
+    }
+    Log::Error("Scene '" + std::string(name) + "' is not registered.");
+}
+
+const std::string& World::activeSceneName() const {
+    static const std::string none;
+    auto it = scenes_.find(activeScene_);
+    return it == scenes_.end() ? none : it->second.name;
+}
+
+void World::UnloadScene(int scene) {
+    for (GameObject* o : objects_)
+        if (o && !o->transform().parent() && o->scene_ == scene) Destroy(*o);
+    ProcessDestroys();
+    for (auto& m : modules_) m->SceneUnloaded();
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    auto it = scenes_.find(buildIndex);
+    if (it == scenes_.end()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+        return;
+    }
+    // The old scene's destroy callbacks finish before the new scene is created.
+    if (activeScene_ != -1) UnloadScene(activeScene_);
+    activeScene_ = buildIndex;
+    BeginBuild();
+    try {
+        if (it->second.builder) it->second.builder(*this);
+    } catch (const std::exception& e) {
+        Log::Error("Scene " + it->second.name + " failed to build: " + e.what());
+    }
+    EndBuild();
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Post(std::function<void()> callback) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(callback));
+}
+
+void World::Frame(float deltaSeconds) {
+    if (!(deltaSeconds >= 0.f)) deltaSeconds = 0.f;  // NaN or negative from a bad clock
+    ++frame_;
+    unscaledDeltaTime_ = std::min(deltaSeconds, kMaximumDeltaTime);
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += unscaledDeltaTime_;
+
+    // 1. input
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame();
+
+    // 2. callbacks posted from outside the loop
+    {
+        std::lock_guard lock(postedMutex_);
+        postedRunning_.swap(posted_);
+    }
+    for (auto& cb : postedRunning_) Guarded(nullptr, "posted callback", cb);
+    postedRunning_.clear();
+
+    // 3. pending starts
+    RunPendingStarts();
+
+    // 4. fixed steps
+    accumulator_ += deltaTime_;
+    constexpr double kStepSlack = 1e-6;  // a frame of 0.02 in float must still make one step
+    int steps = 0;
+    const int maxSteps = static_cast<int>(std::ceil(kMaximumDeltaTime / kFixedDeltaTime));
+    while (accumulator_ + kStepSlack >= kFixedDeltaTime && steps < maxSteps) {
+        ++steps;
+        accumulator_ -= kFixedDeltaTime;
+        fixedTime_ += kFixedDeltaTime;
+        inFixedStep_ = true;
+        auto& fixed = lists_[1];
+        ++fixed.iterating;
+        for (size_t i = 0; i < fixed.items.size(); ++i)
+            if (Component* c = fixed.items[i]) Guarded(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
+        --fixed.iterating;
+        fixed.Compact(1);
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
+        RunPendingStarts();
+        inFixedStep_ = false;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+    if (steps == maxSteps && accumulator_ >= kFixedDeltaTime) accumulator_ = 0;  // fell behind
+    fixedTime_ = std::max(fixedTime_, time_ - accumulator_);
+
+    // 5. UI events, then per-frame callbacks
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->UiEvents();
+    {
+        auto& update = lists_[0];
+        ++update.iterating;
+        for (size_t i = 0; i < update.items.size(); ++i)
+            if (Component* c = update.items[i]) Guarded(c, "OnUpdate", [c] { c->OnUpdate(); });
+        --update.iterating;
+        update.Compact(0);
+    }
+
+    // 6. timers, then routines
+    RunTimers();
+    RunRoutines(false);
+
+    // 7. animation
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AnimationUpdate(deltaTime_);
+
+    // 8. late callbacks, then the platform's late components
+    for (int li : {2, 3}) {
+        auto& late = lists_[li];
+        ++late.iterating;
+        const char* name = li == 2 ? "OnLateUpdate" : "OnPlatformLateUpdate";
+        for (size_t i = 0; i < late.items.size(); ++i) {
+            Component* c = late.items[i];
+            if (!c) continue;
+            if (li == 2)
+                Guarded(c, name, [c] { c->OnLateUpdate(); });
+            else
+                Guarded(c, name, [c] { c->OnPlatformLateUpdate(); });
+        }
+        --late.iterating;
+        late.Compact(li);
+    }
+
+    // 9. deferred destroys, end-of-frame routines, module end of frame
+    ProcessDestroys();
+    RunRoutines(true);
+    ProcessDestroys();
+    CompactRoutines();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame();
+
+    // 10. requested scene load
+    if (pendingScene_ != -1) {
+        int next = pendingScene_;
+        pendingScene_ = -1;
+        LoadSceneNow(next);
+    }
+}
+
+// ---------------------------------------------------------------- by-name calls
+
+bool World::CallOperation(Component& target, std::string_view operation, const MessageArg& arg) {
+    const MessageEntry* entry = target.type().messages.Find(operation);
+    if (!entry) return false;
+    MessageArg actual = arg;
+    if (static_cast<int>(arg.index()) != entry->argIndex) {
+        if (arg.index() == 0) {
+            // No argument given: the operation gets its type's zero value.
+            switch (entry->argIndex) {
+                case 1: actual = false; break;
+                case 2: actual = 0; break;
+                case 3: actual = 0.f; break;
+                case 4: actual = std::string(); break;
+                default: break;
+            }
+        } else if (entry->argIndex != 0) {
+            Log::Warning(target.type().name + "." + std::string(operation) +
+                         " was called with an argument of the wrong type.");
+            return true;
+        }
+    }
+    Guarded(&target, std::string(operation).c_str(), [&] { entry->call(target, actual); });
+    return true;
+}
+
+bool World::SendMessage(GameObject& target, std::string_view operation, const MessageArg& arg) {
+    Ref<GameObject> ref(target);
+    bool any = false;
+    for (size_t i = 0; i < target.components_.size() && ref; ++i) {
+        // Disabled components receive messages too, as animation events expect.
+        any = CallOperation(*target.components_[i], operation, arg) || any;
+    }
+    return any;
+}
+
+void World::ReportFault(const Component* who, const char* callback, const char* what) {
+    std::string where = who ? who->type().name : std::string("engine");
+    Log::Error("Exception in " + where + "." + callback + ": " + what);
+}
+
+// ---------------------------------------------------------------- timers
+
+void World::AddTimer(Component& owner, std::string_view name, float delay, float repeat) {
+    const MessageEntry* entry = owner.type().messages.Find(name);
+    if (!entry) {
+        std::string key = owner.type().name + "." + std::string(name);
+        if (warnedOperations_.insert(key).second)
+            Log::Warning("Trying to invoke " + key + " which is not a known operation.");
+        return;
+    }
+    Timer t{time_ + std::max(0.f, delay), ++timerSeq_, frame_, Ref<Component>(owner), entry,
+            std::string(name), repeat};
+    InsertTimer(std::move(t));
+}
+
+void World::CancelTimers(const Component& owner, std::string_view name, bool all) {
+    for (auto* list : {&timers_, &firing_})
+        for (auto& t : *list)
+            if (t.owner.Get() == &owner && (all || t.name == name)) t.cancelled = true;
+}
+
+bool World::HasTimer(const Component& owner, std::string_view name) const {
+    for (auto& t : timers_)
+        if (!t.cancelled && t.owner.Get() == &owner && t.name == name) return true;
+    return false;
+}
+
+void World::RunTimers() {
+    // Fire what is due, in due order; a timer set in this frame waits for the next one.
+    firing_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        Timer& t = timers_[i];
+        if (t.cancelled || !t.owner) continue;
+        if (t.due <= time_ + 1e-9 && t.setFrame < frame_)
+            firing_.push_back(std::move(t));
+        else
+            timers_[kept++] = std::move(t);
+    }
+    timers_.resize(kept);
+    for (size_t i = 0; i < firing_.size(); ++i) {
+        if (firing_[i].cancelled) continue;  // cancelled by an earlier timer of this pass
+        Component* c = firing_[i].owner.Get();
+        if (!c) continue;
+        if (firing_[i].repeat > 0.f) {
+            Timer again = firing_[i];
+            again.due += again.repeat;
+            again.seq = ++timerSeq_;
+            again.setFrame = frame_;
+            InsertTimer(std::move(again));
+        }
+        const MessageEntry* entry = firing_[i].entry;
+        std::string name = firing_[i].name;
+        Guarded(c, name.c_str(), [&] { entry->call(*c, MessageArg{}); });
+    }
+    firing_.clear();
+}
+
+void World::InsertTimer(Timer t) {
+    auto pos = std::upper_bound(timers_.begin(), timers_.end(), t, [](const Timer& a, const Timer& b) {
+        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+    });
+    timers_.insert(pos, std::move(t));
+}
+
+// ---------------------------------------------------------------- routines
+
+void Routine::promise_type::unhandled_exception() {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    if (World* w = World::TryCurrent()) w->ReportFault(state ? state->owner : nullptr, "routine", what.c_str());
+}
+
+void detail::SetWait(RoutineState& state, WaitKind kind, double seconds, std::function<bool()> pred) {
+    World& w = World::Current();
+    state.wait = kind;
+    state.setFrame = w.frame_;
+    state.predicate = std::move(pred);
+    if (kind == WaitKind::ScaledSeconds) state.until = w.time_ + seconds;
+    if (kind == WaitKind::RealSeconds) state.until = w.unscaledTime_ + seconds;
+}
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    auto h = routine.Release();
+    if (!h) return {};
+    if (!owner.gameObject_->activeInHierarchy()) {
+        Log::Warning("Routine of " + owner.type().name + " could not start: its object is inactive.");
+        h.destroy();
+        return {};
+    }
+    auto state = std::make_unique<RoutineState>();
+    state->id = ++routineSeq_;
+    state->handle = h;
+    state->owner = &owner;
+    state->ownerRef = Ref<Component>(owner);
+    h.promise().state = state.get();
+    RoutineState& r = *state;
+    owner.routines_.push_back(&r);
+    routines_.push_back(std::move(state));
+    ResumeRoutine(r);
+    return RoutineHandle(r.id);
+}
+
+void World::ResumeRoutine(RoutineState& r) {
+    r.wait = WaitKind::None;
+    r.predicate = nullptr;
+    r.running = true;
+    r.handle.resume();
+    r.running = false;
+    if (r.handle.done()) r.done = true;
+    if (r.done || r.stopped) StopRoutine(r);
+}
+
+void World::StopRoutine(RoutineState& r) {
+    r.stopped = true;
+    if (r.running) return;  // freed once it suspends
+    if (Component* owner = r.ownerRef.Get()) std::erase(owner->routines_, &r);
+    r.owner = nullptr;
+    if (r.handle) {
+        r.handle.destroy();
+        r.handle = {};
+    }
+}
+
+void World::StopRoutinesOf(Component& c) {
+    auto list = c.routines_;
+    for (RoutineState* r : list) StopRoutine(*r);
+}
+
+void World::RunRoutines(bool endOfFrame) {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& r = *routines_[i];
+        if (r.stopped || r.done || !r.handle) continue;
+        if (!r.ownerRef) {
+            StopRoutine(r);
+            continue;
+        }
+        bool ready = false;
+        if (endOfFrame) {
+            ready = r.wait == WaitKind::EndOfFrame;
+        } else if (r.setFrame < frame_) {
+            switch (r.wait) {
+                case WaitKind::ScaledSeconds: ready = time_ + 1e-9 >= r.until; break;
+                case WaitKind::RealSeconds: ready = unscaledTime_ + 1e-9 >= r.until; break;
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::Until: {
+                    Guarded(r.owner, "routine condition", [&] { ready = !r.predicate || r.predicate(); });
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (ready) ResumeRoutine(r);
+    }
+}
+
+void World::CompactRoutines() {
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& r) {
+        return (r->stopped || r->done) && !r->running && !r->handle;
+    });
+}
+
+}  // namespace platform

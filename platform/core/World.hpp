@@ -1,0 +1,260 @@
+// The engine: owns objects and scenes, and runs the frame loop, starts, timers, routines and destroys.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Routine.hpp"
+
+namespace platform {
+
+// Engine services that hook into fixed points of the frame (input, physics, UI, animation, storage).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void BeginFrame() {}                  // step 1: sample input
+    virtual void PhysicsStep(float /*dt*/) {}     // step 4: simulation, then trigger/collision calls
+    virtual void UiEvents() {}                    // step 5, before per-frame callbacks
+    virtual void AnimationUpdate(float /*dt*/) {} // step 7
+    virtual void EndFrame() {}                    // step 9, after destroys
+    virtual void SceneUnloaded() {}               // after the old scene's objects are gone
+};
+
+// A template makes an object tree; the root arrives named after the template.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent() { return current_; }
+
+    // --- objects ---
+    // A live empty object (inside a template or scene build it joins that build instead).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    Ref<GameObject> Instantiate(const Template& t, Transform* parent = nullptr);
+    Ref<GameObject> Instantiate(const Template& t, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent = nullptr);
+    // Deferred to the end of the frame; a delay counts scaled seconds.
+    void Destroy(Object& target, float delaySeconds = 0.f);
+    void Destroy(const Ref<GameObject>& target, float delaySeconds = 0.f);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (GameObject* o : objects_)
+            if (o && o->activeInHierarchy())
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    size_t objectCount() const { return liveObjects_; }
+
+    // --- scenes ---
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    void LoadScene(int buildIndex);  // after the current frame
+    void LoadScene(std::string_view name);
+    void LoadSceneNow(int buildIndex);  // outside a frame: at start-up and in tests
+    int activeSceneIndex() const { return activeScene_; }
+    const std::string& activeSceneName() const;
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- frame ---
+    void Frame(float deltaSeconds);
+    // Posts a callback from any thread; it runs on the main loop in step 2 of the next frame.
+    void Post(std::function<void()> callback);
+
+    float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
+    double timeAsDouble() const { return time_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+    uint64_t frameCount() const { return frame_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // --- modules ---
+    template <class M>
+    M& Module() {
+        auto it = moduleIndex_.find(std::type_index(typeid(M)));
+        if (it != moduleIndex_.end()) return static_cast<M&>(*it->second);
+        auto owned = std::make_unique<M>(*this);
+        M& ref = *owned;
+        moduleIndex_[std::type_index(typeid(M))] = owned.get();
+        modules_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class M>
+    M* FindModule() const {
+        auto it = moduleIndex_.find(std::type_index(typeid(M)));
+        return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    }
+
+    // --- by-name calls ---
+    // Calls the operation on every component of the object that lists it; true if any did.
+    bool SendMessage(GameObject& target, std::string_view operation, const MessageArg& arg = {});
+    bool CallOperation(Component& target, std::string_view operation, const MessageArg& arg = {});
+
+    // Runs a callback of a component inside the guard: exceptions are logged, never escape.
+    template <class F>
+    void Guarded(const Component* who, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportFault(who, callback, e.what());
+        } catch (...) {
+            ReportFault(who, callback, "unknown exception");
+        }
+    }
+    void ReportFault(const Component* who, const char* callback, const char* what);
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend void detail::SetWait(RoutineState&, WaitKind, double, std::function<bool()>);
+
+    struct CallList {
+        std::vector<Component*> items;
+        int iterating = 0;
+        bool dirty = false;
+        void Add(Component* c, int& slot);
+        void Remove(int& slot);
+        void Compact(int listIndex);
+    };
+    struct Timer {
+        double due;
+        uint64_t seq;
+        uint64_t setFrame;
+        Ref<Component> owner;
+        const MessageEntry* entry;
+        std::string name;
+        float repeat;  // <= 0: once
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        double due;
+        std::shared_ptr<LifeBlock> target;
+    };
+    struct SceneInfo {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    // Lifecycle machinery.
+    void RegisterObject(GameObject& o);
+    void ComponentAttached(Component& c);
+    void ActivateBatch(const std::vector<GameObject*>& roots);
+    void CreateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void QueueStart(Component& c);
+    void RunPendingStarts();
+    void HierarchyActivated(GameObject& root);
+    void HierarchyDeactivated(GameObject& root);
+    void UpdateCallLists(Component& c);
+    void RemoveFromCallLists(Component& c);
+    void ProcessDestroys();
+    void FreeObject(GameObject& o);
+    void FreeComponent(Component& c);
+    void TagChanged(GameObject& o, const std::string& oldTag);
+    void UnloadScene(int scene);
+    void BeginBuild();
+    void EndBuild();
+
+    // Timers and routines.
+    void AddTimer(Component& owner, std::string_view name, float delay, float repeat);
+    void CancelTimers(const Component& owner, std::string_view name, bool all);
+    bool HasTimer(const Component& owner, std::string_view name) const;
+    void RunTimers();
+    void InsertTimer(Timer t);
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void ResumeRoutine(RoutineState& r);
+    void StopRoutine(RoutineState& r);
+    void StopRoutinesOf(Component& c);
+    void RunRoutines(bool endOfFrame);
+    void CompactRoutines();
+
+    static World* current_;
+
+    std::vector<GameObject*> objects_;  // owning raw pointers by slot, null when freed
+    std::unordered_map<uint64_t, size_t> slotOf_;
+    size_t liveObjects_ = 0;
+    std::vector<size_t> freeSlots_;
+    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
+
+    CallList lists_[4];
+    std::deque<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    std::vector<Timer> timers_;  // sorted by due time, then by order of setting
+    std::vector<Timer> firing_;
+    uint64_t timerSeq_ = 0;
+    std::unordered_set<std::string> warnedOperations_;
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    uint64_t routineSeq_ = 0;
+
+    std::map<int, SceneInfo> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    bool quitRequested_ = false;
+
+    int buildDepth_ = 0;
+    std::vector<GameObject*> buildRoots_;
+
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> postedRunning_;
+
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+
+    uint64_t frame_ = 0;
+    double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1.f;
+    bool inFixedStep_ = false;
+};
+
+// Shorthands on the current world, as game code calls them.
+inline Ref<GameObject> Instantiate(const Template& t, Transform* parent = nullptr) {
+    return World::Current().Instantiate(t, parent);
+}
+inline Ref<GameObject> Instantiate(const Template& t, const glm::vec3& p, const glm::quat& r,
+                                   Transform* parent = nullptr) {
+    return World::Current().Instantiate(t, p, r, parent);
+}
+inline void Destroy(Object& target, float delay = 0.f) { World::Current().Destroy(target, delay); }
+inline void Destroy(const Ref<GameObject>& target, float delay = 0.f) {
+    World::Current().Destroy(target, delay);
+}
+inline void DontDestroyOnLoad(GameObject& o) { World::Current().DontDestroyOnLoad(o); }
+
+}  // namespace platform
