@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/World.hpp"
+#include "tests/support/TestWorld.hpp"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+class Waiter : public Component {
+public:
+    std::vector<std::string> log;
+    bool gate = false;
+
+    Routine Seconds(float s) {
+        log.push_back("begin");
+        co_await WaitForSeconds{s};
+        log.push_back("scaled");
+    }
+    Routine Realtime(float s) {
+        co_await WaitForSecondsRealtime{s};
+        log.push_back("real");
+    }
+    Routine Gate() {
+        co_await WaitUntil{[this] { return gate; }};
+        log.push_back("gate");
+    }
+    Routine Forever() {
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back("tick");
+        }
+    }
+};
+
+TEST(RoutineTest, StartingRunsToTheFirstWait) {
+    TestWorld tw;
+    auto& w = testing_support::MakeObject().AddComponent<Waiter>();
+    w.StartRoutine(w.Seconds(1));
+    EXPECT_EQ(w.log, std::vector<std::string>{"begin"});
+}
+
+TEST(RoutineTest, ScaledAndUnscaledWaits) {
+    TestWorld tw(0.1f);
+    auto& w = testing_support::MakeObject().AddComponent<Waiter>();
+    tw->SetTimeScale(0.5f);
+    w.StartRoutine(w.Seconds(0.5f));
+    w.StartRoutine(w.Realtime(0.5f));
+    tw.Frames(5);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"begin", "real"}));
+    tw.Frames(5);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"begin", "real", "scaled"}));
+}
+
+TEST(RoutineTest, WaitUntilChecksEachFrame) {
+    TestWorld tw;
+    auto& w = testing_support::MakeObject().AddComponent<Waiter>();
+    w.StartRoutine(w.Gate());
+    tw.Frames(3);
+    EXPECT_TRUE(w.log.empty());
+    w.gate = true;
+    tw.Frame();
+    EXPECT_EQ(w.log, std::vector<std::string>{"gate"});
+}
+
+TEST(RoutineTest, DeactivatingOrDestroyingTheOwnerStopsRoutines) {
+    TestWorld tw;
+    auto& o = testing_support::MakeObject();
+    auto& w = o.AddComponent<Waiter>();
+    w.StartRoutine(w.Forever());
+    tw.Frames(2);
+    EXPECT_EQ(w.log.size(), 2u);
+    o.SetActive(false);
+    o.SetActive(true);
+    tw.Frames(2);
+    EXPECT_EQ(w.log.size(), 2u);  // not resumed by reactivation
+    w.StartRoutine(w.Forever());
+    tw.Frame();
+    EXPECT_EQ(w.log.size(), 3u);
+    tw->Destroy(o);
+    tw.Frames(3);  // freed with its object, no use after free under the sanitizer
+}
+
+TEST(RoutineTest, StopRoutineAndDisablingTheComponentAlone) {
+    TestWorld tw;
+    auto& w = testing_support::MakeObject().AddComponent<Waiter>();
+    auto h = w.StartRoutine(w.Forever());
+    w.SetEnabled(false);  // a disabled component's routines go on
+    tw.Frame();
+    EXPECT_EQ(w.log.size(), 1u);
+    w.StopRoutine(h);
+    tw.Frames(2);
+    EXPECT_EQ(w.log.size(), 1u);
+}
+
+class SelfStopper : public Component {
+public:
+    int after = 0;
+    Routine Run() {
+        co_await NextFrame{};
+        gameObject().SetActive(false);  // stops this very routine while it runs
+        ++after;
+        co_await NextFrame{};
+        ++after;
+    }
+};
+
+TEST(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
+    TestWorld tw;
+    auto& s = testing_support::MakeObject().AddComponent<SelfStopper>();
+    s.StartRoutine(s.Run());
+    tw.Frames(3);
+    EXPECT_EQ(s.after, 1);
+}
+
+}  // namespace

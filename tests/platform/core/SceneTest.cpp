@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Random.hpp"
+#include "platform/core/World.hpp"
+#include "tests/platform/core/Recorder.hpp"
+#include "tests/support/TestWorld.hpp"
+
+using namespace platform;
+using core_tests::Journal;
+using core_tests::Recorder;
+using testing_support::TestWorld;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Kept across loads; a later copy removes itself.
+class Keeper : public Component {
+public:
+    static inline Ref<Keeper> instance;
+    void OnCreate() override {
+        if (instance) {
+            gameObject().world().Destroy(gameObject());
+            return;
+        }
+        instance = Ref<Keeper>(*this);
+        gameObject().world().DontDestroyOnLoad(gameObject());
+    }
+};
+
+void Scenes(World& w) {
+    w.RegisterScene(0, "Loader", [](World& world) {
+        world.CreateObject("keeper").AddComponent<Keeper>();
+        world.CreateObject("a").AddComponent<Recorder>("loader");
+    });
+    w.RegisterScene(1, "Main", [](World& world) {
+        world.CreateObject("keeper").AddComponent<Keeper>();
+        world.CreateObject("b").AddComponent<Recorder>("main");
+    });
+}
+
+TEST(SceneTest, LoadTakesEffectAfterTheFrameAndTheOldSceneIsGoneFirst) {
+    Journal().clear();
+    TestWorld tw;
+    Scenes(tw.world());
+    tw->LoadSceneNow(0);
+    tw.Frame();
+    EXPECT_EQ(tw->activeSceneIndex(), 0);
+    Ref<Keeper> kept = Keeper::instance;
+    Journal().clear();
+    tw->LoadScene("Main");
+    EXPECT_EQ(tw->activeSceneIndex(), 0);
+    tw.Frame();
+    EXPECT_EQ(tw->activeSceneIndex(), 1);
+    EXPECT_EQ(tw->activeSceneName(), "Main");
+    EXPECT_EQ(Journal(), (Lines{"loader:disable", "loader:destroy", "main:create", "main:enable"}));
+    tw.Frame();
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(Keeper::instance, kept);
+    EXPECT_EQ(tw->objectCount(), 2u);  // the kept one and "b"; the copy removed itself
+    tw->LoadScene(0);
+    tw.Frame();
+    EXPECT_EQ(tw->activeSceneName(), "Loader");
+}
+
+TEST(SceneTest, UnknownSceneIsLoggedAndIgnored) {
+    TestWorld tw;
+    Scenes(tw.world());
+    LogCapture log;
+    tw->LoadScene(7);
+    tw->LoadScene("Nowhere");
+    tw.Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene with build index 7 is not registered."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Nowhere' is not registered."));
+}
+
+TEST(SceneTest, TagsFindActiveObjectsInCreationOrder) {
+    TestWorld tw;
+    auto& a = testing_support::MakeObject("a");
+    auto& b = testing_support::MakeObject("b");
+    auto& c = testing_support::MakeObject("c");
+    c.SetTag("Enemy");
+    a.SetTag("Enemy");
+    b.SetTag("Enemy");
+    EXPECT_EQ(tw->FindWithTag("Enemy"), &a);
+    EXPECT_EQ(tw->FindGameObjectsWithTag("Enemy"), (std::vector<GameObject*>{&a, &b, &c}));
+    a.SetActive(false);
+    b.SetTag("Ally");
+    EXPECT_EQ(tw->FindWithTag("Enemy"), &c);
+    EXPECT_EQ(tw->FindGameObjectsWithTag("Ally"), (std::vector<GameObject*>{&b}));
+    tw->Destroy(c);
+    tw.Frame();
+    EXPECT_EQ(tw->FindWithTag("Enemy"), nullptr);
+}
+
+TEST(RandomTest, RangeExcludesMaxAndIsRepeatable) {
+    struct Case {
+        int min, max;
+    };
+    for (Case c : {Case{0, 3}, Case{-5, 5}, Case{10, 11}}) {
+        for (int i = 0; i < 2000; ++i) {
+            int v = Random::Range(c.min, c.max);
+            ASSERT_GE(v, c.min);
+            ASSERT_LT(v, c.max);
+        }
+    }
+    EXPECT_EQ(Random::Range(4, 4), 4);
+    EXPECT_EQ(Random::Range(4, 2), 4);
+    EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
+    for (int i = 0; i < 2000; ++i) {
+        float f = Random::Range(1.f, 2.f);
+        ASSERT_GE(f, 1.f);
+        ASSERT_LT(f, 2.f);
+    }
+    Random::InitState(42);
+    std::vector<int> first;
+    for (int i = 0; i < 10; ++i) first.push_back(Random::Range(0, 1000));
+    Random::InitState(42);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Random::Range(0, 1000), first[static_cast<size_t>(i)]);
+    // Every value of a small range shows up.
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(Random::Range(0, 3));
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(TransformTest, HierarchyPosesAndEulerReadBack) {
+    TestWorld tw;
+    auto& parent = testing_support::MakeObject("p");
+    auto& child = testing_support::MakeObject("c", &parent.transform());
+    parent.transform().SetPosition({1, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    child.transform().SetLocalPosition({0, 0, 2});
+    const glm::vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 3.f, 1e-5f);  // local forward of a parent turned right is world +x
+    EXPECT_NEAR(p.z, 0.f, 1e-5f);
+    child.transform().SetParent(nullptr);
+    EXPECT_NEAR(child.transform().position().x, 3.f, 1e-5f);
+    EXPECT_NEAR(child.transform().eulerAngles().y, 90.f, 1e-3f);
+    child.transform().SetEulerAngles({-10, 0, 0});
+    EXPECT_NEAR(child.transform().eulerAngles().x, 350.f, 1e-3f);
+}
+
+}  // namespace
