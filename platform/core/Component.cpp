@@ -16,14 +16,17 @@ std::string ReadableTypeName(const char* mangled) {
     std::string name = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);
     // Log lines name the class alone.
-    if (auto pos = name.rfind("::"); pos != std::string::npos && name.find('<') == std::string::npos)
+    if (auto pos = name.rfind("::");
+        pos != std::string::npos && name.find('<') == std::string::npos)
         name = name.substr(pos + 2);
     return name;
 }
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -35,7 +38,9 @@ void Component::SetEnabled(bool value) {
         w.DisableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabledState_; }
+bool Component::isActiveAndEnabled() const {
+    return enabledState_;
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     gameObject_->world().AddTimer(*this, operation, delaySeconds, 0.f);
@@ -49,7 +54,9 @@ void Component::CancelInvoke(std::string_view operation) {
     gameObject_->world().CancelTimers(*this, operation, false);
 }
 
-void Component::CancelInvoke() { gameObject_->world().CancelTimers(*this, {}, true); }
+void Component::CancelInvoke() {
+    gameObject_->world().CancelTimers(*this, {}, true);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return gameObject_->world().HasTimer(*this, operation);
@@ -68,6 +75,8 @@ void Component::StopRoutine(RoutineHandle handle) {
     }
 }
 
-void Component::StopAllRoutines() { gameObject_->world().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    gameObject_->world().StopRoutinesOf(*this);
+}
 
 }  // namespace platform

@@ -18,20 +18,20 @@ struct Collision;
 struct ControllerColliderHit;
 
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(uint64_t id) : id_(id) {}
     uint64_t id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
 
-private:
+  private:
     uint64_t id_ = 0;
 };
 
 // Override callbacks in the public section: the world dispatches per-frame callbacks only to
 // classes that declare them.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -79,7 +79,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
 

@@ -28,7 +28,9 @@ std::string ReadableTypeName(const char* mangled);
 
 // Components list their by-name operations in `static void Messages(MessageTable&)`.
 template <class T>
-concept HasMessages = requires(MessageTable& t) { T::Messages(t); };
+concept HasMessages = requires(MessageTable& t) {
+    T::Messages(t);
+};
 
 template <class T>
 const ComponentType& TypeOf() {

@@ -14,7 +14,7 @@ namespace platform {
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -81,7 +81,7 @@ public:
     GameObject* parentObject() const;
     bool created() const { return created_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
 

@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -28,7 +28,7 @@ public:
 
 // Records every line written while it lives; nests (the innermost capture records).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ public:
     size_t Count(LogLevel level, std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines_;
     LogCapture* outer_;

@@ -25,7 +25,7 @@ struct StringHash {
 };
 
 class MessageTable {
-public:
+  public:
     template <class T>
     void Add(std::string name, void (T::*op)()) {
         Put<T>(std::move(name), 0, [op](T& t, const MessageArg&) { (t.*op)(); });
@@ -40,7 +40,8 @@ public:
     }
     template <class T>
     void Add(std::string name, void (T::*op)(float)) {
-        Put<T>(std::move(name), 3, [op](T& t, const MessageArg& a) { (t.*op)(std::get<float>(a)); });
+        Put<T>(std::move(name), 3,
+               [op](T& t, const MessageArg& a) { (t.*op)(std::get<float>(a)); });
     }
     template <class T>
     void Add(std::string name, void (T::*op)(std::string)) {
@@ -64,7 +65,7 @@ public:
     }
     bool empty() const { return entries_.empty(); }
 
-private:
+  private:
     template <class T, class F>
     void Put(std::string name, int argIndex, F f) {
         entries_[std::move(name)] = MessageEntry{

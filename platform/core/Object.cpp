@@ -5,8 +5,12 @@ namespace {
 uint64_t gNextObjectId = 1;
 }
 
-Object::Object() : life_(std::make_shared<LifeBlock>()), id_(gNextObjectId++) { life_->object = this; }
+Object::Object() : life_(std::make_shared<LifeBlock>()), id_(gNextObjectId++) {
+    life_->object = this;
+}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
 }  // namespace platform

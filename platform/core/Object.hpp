@@ -12,7 +12,7 @@ namespace platform {
 class World;
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -22,7 +22,7 @@ public:
     // True once Destroy was called; the object stays usable until the end of the frame.
     bool destroyPending() const { return destroyPending_; }
 
-private:
+  private:
     template <class T>
     friend class Ref;
     friend class World;

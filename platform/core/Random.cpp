@@ -10,7 +10,9 @@ std::mt19937_64& Generator() {
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -6,7 +6,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     // [min, max); min when the range is empty.
     static int Range(int min, int max);

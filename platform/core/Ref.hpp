@@ -12,7 +12,7 @@ class Object;
 
 // Thrown when code dereferences a handle whose target is gone (or was never set).
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +23,7 @@ struct LifeBlock {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T& target);  // defined in Object.hpp once Object is complete
@@ -31,8 +31,8 @@ public:
         if (target) *this = Ref(*target);
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : life_(other.life_), ptr_(other.ptr_) {}
 
     // Null when unset or destroyed.
     T* Get() const { return (life_ && life_->object) ? ptr_ : nullptr; }
@@ -53,14 +53,15 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
 
     T& Checked() const {
         T* p = Get();
-        if (!p) throw MissingReferenceError(ptr_ ? "the object behind this handle has been destroyed"
-                                                 : "the handle was never set");
+        if (!p)
+            throw MissingReferenceError(ptr_ ? "the object behind this handle has been destroyed"
+                                             : "the handle was never set");
         return *p;
     }
 

@@ -21,8 +21,8 @@ struct RoutineState {
     Component* owner = nullptr;
     Ref<Component> ownerRef;
     WaitKind wait = WaitKind::None;
-    double until = 0;        // time for the seconds waits
-    uint64_t setFrame = 0;   // frame the wait was set in; resumed no earlier than the next
+    double until = 0;       // time for the seconds waits
+    uint64_t setFrame = 0;  // frame the wait was set in; resumed no earlier than the next
     std::function<bool()> predicate;
     bool running = false;
     bool stopped = false;
@@ -30,7 +30,7 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         Routine get_return_object() {
@@ -55,7 +55,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
 };

@@ -67,11 +67,14 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     if (parent_)
-        SetLocalPosition(glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f)));
+        SetLocalPosition(
+            glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f)));
     else
         SetLocalPosition(world);
 }
@@ -112,21 +115,37 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(EulerToQuat(d));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(EulerToQuat(d));
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::SetForward(const glm::vec3& direction) {
     if (glm::dot(direction, direction) < 1e-10f) return;
     LookAt(position() + direction);
 }
 
-void Transform::Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+void Transform::Translate(const glm::vec3& worldDelta) {
+    SetPosition(position() + worldDelta);
+}
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
@@ -147,7 +166,9 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 0.f));
 }

@@ -11,7 +11,7 @@ namespace platform {
 
 // y up, +z forward, +x right.
 class Transform final : public Component {
-public:
+  public:
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -62,7 +62,7 @@ public:
     // Bumped by pose changes of this transform or an ancestor.
     uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -121,7 +121,9 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return *o;
 }
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+    ++buildDepth_;
+}
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
@@ -520,7 +522,8 @@ void World::Frame(float deltaSeconds) {
         auto& fixed = lists_[1];
         ++fixed.iterating;
         for (size_t i = 0; i < fixed.items.size(); ++i)
-            if (Component* c = fixed.items[i]) Guarded(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
+            if (Component* c = fixed.items[i])
+                Guarded(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
         --fixed.iterating;
         fixed.Compact(1);
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
@@ -591,11 +594,20 @@ bool World::CallOperation(Component& target, std::string_view operation, const M
         if (arg.index() == 0) {
             // No argument given: the operation gets its type's zero value.
             switch (entry->argIndex) {
-                case 1: actual = false; break;
-                case 2: actual = 0; break;
-                case 3: actual = 0.f; break;
-                case 4: actual = std::string(); break;
-                default: break;
+                case 1:
+                    actual = false;
+                    break;
+                case 2:
+                    actual = 0;
+                    break;
+                case 3:
+                    actual = 0.f;
+                    break;
+                case 4:
+                    actual = std::string();
+                    break;
+                default:
+                    break;
             }
         } else if (entry->argIndex != 0) {
             Log::Warning(target.type().name + "." + std::string(operation) +
@@ -632,8 +644,13 @@ void World::AddTimer(Component& owner, std::string_view name, float delay, float
             Log::Warning("Trying to invoke " + key + " which is not a known operation.");
         return;
     }
-    Timer t{time_ + std::max(0.f, delay), ++timerSeq_, frame_, Ref<Component>(owner), entry,
-            std::string(name), repeat};
+    Timer t{time_ + std::max(0.f, delay),
+            ++timerSeq_,
+            frame_,
+            Ref<Component>(owner),
+            entry,
+            std::string(name),
+            repeat};
     InsertTimer(std::move(t));
 }
 
@@ -681,9 +698,10 @@ void World::RunTimers() {
 }
 
 void World::InsertTimer(Timer t) {
-    auto pos = std::upper_bound(timers_.begin(), timers_.end(), t, [](const Timer& a, const Timer& b) {
-        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-    });
+    auto pos =
+        std::upper_bound(timers_.begin(), timers_.end(), t, [](const Timer& a, const Timer& b) {
+            return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+        });
     timers_.insert(pos, std::move(t));
 }
 
@@ -697,10 +715,12 @@ void Routine::promise_type::unhandled_exception() {
         what = e.what();
     } catch (...) {
     }
-    if (World* w = World::TryCurrent()) w->ReportFault(state ? state->owner : nullptr, "routine", what.c_str());
+    if (World* w = World::TryCurrent())
+        w->ReportFault(state ? state->owner : nullptr, "routine", what.c_str());
 }
 
-void detail::SetWait(RoutineState& state, WaitKind kind, double seconds, std::function<bool()> pred) {
+void detail::SetWait(RoutineState& state, WaitKind kind, double seconds,
+                     std::function<bool()> pred) {
     World& w = World::Current();
     state.wait = kind;
     state.setFrame = w.frame_;
@@ -713,7 +733,8 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     auto h = routine.Release();
     if (!h) return {};
     if (!owner.gameObject_->activeInHierarchy()) {
-        Log::Warning("Routine of " + owner.type().name + " could not start: its object is inactive.");
+        Log::Warning("Routine of " + owner.type().name +
+                     " could not start: its object is inactive.");
         h.destroy();
         return {};
     }
@@ -770,14 +791,22 @@ void World::RunRoutines(bool endOfFrame) {
             ready = r.wait == WaitKind::EndOfFrame;
         } else if (r.setFrame < frame_) {
             switch (r.wait) {
-                case WaitKind::ScaledSeconds: ready = time_ + 1e-9 >= r.until; break;
-                case WaitKind::RealSeconds: ready = unscaledTime_ + 1e-9 >= r.until; break;
-                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::ScaledSeconds:
+                    ready = time_ + 1e-9 >= r.until;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = unscaledTime_ + 1e-9 >= r.until;
+                    break;
+                case WaitKind::NextFrame:
+                    ready = true;
+                    break;
                 case WaitKind::Until: {
-                    Guarded(r.owner, "routine condition", [&] { ready = !r.predicate || r.predicate(); });
+                    Guarded(r.owner, "routine condition",
+                            [&] { ready = !r.predicate || r.predicate(); });
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (ready) ResumeRoutine(r);

@@ -1,4 +1,5 @@
-// The engine: owns objects and scenes, and runs the frame loop, starts, timers, routines and destroys.
+// The engine: owns objects and scenes, and runs the frame loop, starts, timers, routines and
+// destroys.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +20,17 @@
 
 namespace platform {
 
-// Engine services that hook into fixed points of the frame (input, physics, UI, animation, storage).
+// Engine services that hook into fixed points of the frame (input, physics, UI, animation,
+// storage).
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
-    virtual void BeginFrame() {}                  // step 1: sample input
-    virtual void PhysicsStep(float /*dt*/) {}     // step 4: simulation, then trigger/collision calls
-    virtual void UiEvents() {}                    // step 5, before per-frame callbacks
-    virtual void AnimationUpdate(float /*dt*/) {} // step 7
-    virtual void EndFrame() {}                    // step 9, after destroys
-    virtual void SceneUnloaded() {}               // after the old scene's objects are gone
+    virtual void BeginFrame() {}               // step 1: sample input
+    virtual void PhysicsStep(float /*dt*/) {}  // step 4: simulation, then trigger/collision calls
+    virtual void UiEvents() {}                 // step 5, before per-frame callbacks
+    virtual void AnimationUpdate(float /*dt*/) {}  // step 7
+    virtual void EndFrame() {}                     // step 9, after destroys
+    virtual void SceneUnloaded() {}                // after the old scene's objects are gone
 };
 
 // A template makes an object tree; the root arrives named after the template.
@@ -40,7 +42,7 @@ struct Template {
 using SceneBuilder = std::function<void(World&)>;
 
 class World {
-public:
+  public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
@@ -135,7 +137,7 @@ public:
     }
     void ReportFault(const Component* who, const char* callback, const char* what);
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend void detail::SetWait(RoutineState&, WaitKind, double, std::function<bool()>);
@@ -251,10 +253,14 @@ inline Ref<GameObject> Instantiate(const Template& t, const glm::vec3& p, const 
                                    Transform* parent = nullptr) {
     return World::Current().Instantiate(t, p, r, parent);
 }
-inline void Destroy(Object& target, float delay = 0.f) { World::Current().Destroy(target, delay); }
+inline void Destroy(Object& target, float delay = 0.f) {
+    World::Current().Destroy(target, delay);
+}
 inline void Destroy(const Ref<GameObject>& target, float delay = 0.f) {
     World::Current().Destroy(target, delay);
 }
-inline void DontDestroyOnLoad(GameObject& o) { World::Current().DontDestroyOnLoad(o); }
+inline void DontDestroyOnLoad(GameObject& o) {
+    World::Current().DontDestroyOnLoad(o);
+}
 
 }  // namespace platform

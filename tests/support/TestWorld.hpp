@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class TestWorld {
-public:
+  public:
     explicit TestWorld(float frameTime = 1.0f / 60.0f, uint64_t seed = 1234);
     ~TestWorld();
 
@@ -28,7 +28,7 @@ public:
     // A fresh folder for this world's stores; removed with the world.
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-private:
+  private:
     std::filesystem::path dataDir_;
     std::unique_ptr<platform::World> world_;
     float frameTime_;

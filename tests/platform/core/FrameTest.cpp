@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 class Probe : public EngineModule {
-public:
+  public:
     explicit Probe(World&) {}
     void BeginFrame() override { Journal().push_back("input"); }
     void PhysicsStep(float) override { Journal().push_back("physics"); }
@@ -26,7 +26,7 @@ public:
 };
 
 class Timed : public Recorder {
-public:
+  public:
     void Ping() { Note("ping"); }
     void Pong() { Note("pong"); }
     static void Messages(MessageTable& t) {
@@ -55,8 +55,9 @@ TEST(FrameTest, StepsRunInTheEngineOrder) {
     tw->Post([] { Journal().push_back("posted"); });
     Journal().clear();
     tw.Frame();
-    EXPECT_EQ(Journal(), (Lines{"input", "posted", "fixed", "physics", "fixed", "physics", "ui", "update",
-                                "ping", "routine", "anim", "late", "end of frame routine", "end"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"input", "posted", "fixed", "physics", "fixed", "physics", "ui", "update",
+                     "ping", "routine", "anim", "late", "end of frame routine", "end"}));
 }
 
 TEST(FrameTest, FixedStepCountFollowsScaledTime) {
@@ -72,7 +73,7 @@ TEST(FrameTest, FixedStepCountFollowsScaledTime) {
     tw.Frame();
     c.steps = 0;
     tw.Frames(50);
-    EXPECT_EQ(c.steps, 50);  // a float frame of 0.02 still makes exactly one step
+    EXPECT_EQ(c.steps, 50);    // a float frame of 0.02 still makes exactly one step
     tw->SetTimeScale(0.001f);  // pause
     c.steps = 0;
     tw.Frames(1000);
@@ -102,7 +103,7 @@ TEST(FrameTest, TimersFireInDueOrderNoEarlierThanTheNextFrameAndCancel) {
 }
 
 class InvokesThenDies : public Timed {
-public:
+  public:
     void OnUpdate() override {
         Invoke("Ping", 0.f);
         gameObject().world().Destroy(gameObject());
@@ -123,12 +124,13 @@ TEST(FrameTest, UnknownOperationWarnsOnce) {
     LogCapture log;
     t.Invoke("Nope", 0.f);
     t.Invoke("Nope", 1.f);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Trying to invoke Timed.Nope which is not a known operation."),
-              1u);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "Trying to invoke Timed.Nope which is not a known operation."),
+        1u);
 }
 
 class Thrower : public Component {
-public:
+  public:
     int updates = 0;
     void OnUpdate() override {
         ++updates;
@@ -160,7 +162,7 @@ TEST(FrameTest, PostedCallbacksFromAnotherThreadRunOnTheLoop) {
 }
 
 class Args : public Component {
-public:
+  public:
     std::vector<std::string> got;
     void None() { got.push_back("none"); }
     void Flag(bool b) { got.push_back(b ? "true" : "false"); }

@@ -13,14 +13,14 @@ using Lines = std::vector<std::string>;
 namespace {
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Journal().clear(); }
     TestWorld tw;
 };
 
 // Reads a field that the template sets, at creation.
 class Configured : public Component {
-public:
+  public:
     int value = 0;
     int seenAtCreate = -1;
     void OnCreate() override { seenAtCreate = value; }
@@ -37,7 +37,8 @@ TEST_F(LifecycleTest, InstantiateCreatesEveryObjectOfTheBatchBeforeEnablesAndSta
     EXPECT_EQ(Journal(), (Lines{"a:create", "b:create", "a:enable", "b:enable"}));
     EXPECT_EQ(made->GetComponent<Configured>()->seenAtCreate, 7);
     tw.Frame();
-    EXPECT_EQ(Journal(), (Lines{"a:create", "b:create", "a:enable", "b:enable", "a:start", "b:start"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"a:create", "b:create", "a:enable", "b:enable", "a:start", "b:start"}));
 }
 
 TEST_F(LifecycleTest, ObjectsUnderAnInactiveParentAreCreatedWhenTheyBecomeActive) {
@@ -57,7 +58,7 @@ TEST_F(LifecycleTest, ObjectsUnderAnInactiveParentAreCreatedWhenTheyBecomeActive
 
 // Spawns the next template from its own start, as the camera hand-off does.
 class Spawner : public Component {
-public:
+  public:
     const Template* next = nullptr;
     void OnStart() override {
         Journal().push_back(gameObject().name() + ":start");
@@ -88,7 +89,7 @@ TEST_F(LifecycleTest, SwitchedOffBeforeStartGetsItsStartAtTheNextActivation) {
 }
 
 class DisablesInStart : public Recorder {
-public:
+  public:
     void OnStart() override {
         Note("start");
         SetEnabled(false);
@@ -126,7 +127,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
     tw.Frame();
     Journal().clear();
     tw->Destroy(o);
-    tw->Destroy(o);  // twice is harmless
+    tw->Destroy(o);       // twice is harmless
     EXPECT_TRUE(handle);  // code after a destroy goes on with a live object
     EXPECT_TRUE(Journal().empty());
     tw.Frame();

@@ -14,7 +14,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public platform::Component {
-public:
+  public:
     explicit Recorder(std::string tag = "") : tag_(std::move(tag)) {}
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
@@ -36,7 +36,7 @@ public:
 
     bool logFrames = false;
 
-private:
+  private:
     std::string tag_;
 };
 

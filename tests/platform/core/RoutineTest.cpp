@@ -9,7 +9,7 @@ using testing_support::TestWorld;
 namespace {
 
 class Waiter : public Component {
-public:
+  public:
     std::vector<std::string> log;
     bool gate = false;
 
@@ -95,7 +95,7 @@ TEST(RoutineTest, StopRoutineAndDisablingTheComponentAlone) {
 }
 
 class SelfStopper : public Component {
-public:
+  public:
     int after = 0;
     Routine Run() {
         co_await NextFrame{};

@@ -15,7 +15,7 @@ namespace {
 
 // Kept across loads; a later copy removes itself.
 class Keeper : public Component {
-public:
+  public:
     static inline Ref<Keeper> instance;
     void OnCreate() override {
         if (instance) {
