@@ -1,0 +1,88 @@
+// One key-value store of ints, floats and strings, kept in an SQLite file.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Reads come from an in-memory copy of every value (loaded at open), so they see writes that are
+// not committed yet. Writes are queued and committed in one transaction by EndFrame or Save.
+// A committed write survives the process being killed at any moment. Main thread only.
+class PreferencesStore {
+  public:
+    enum class Durability {
+        ProcessKill,  // committed writes survive a crash or kill of the process (default)
+        PowerLoss,    // ... and a power cut too; every commit waits for the disk
+    };
+
+    // A store with no file: values live in memory only; Save and EndFrame just apply them.
+    PreferencesStore();
+    // Opens (creating folders and file as needed) the database at file. A file that cannot be
+    // read or is corrupt is logged, moved aside under a new name and replaced by an empty one.
+    explicit PreferencesStore(std::filesystem::path file,
+                              Durability durability = Durability::ProcessKill);
+    ~PreferencesStore();  // commits everything
+    PreferencesStore(const PreferencesStore&) = delete;
+    PreferencesStore& operator=(const PreferencesStore&) = delete;
+
+    // A value stored under another type reads as the default.
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+
+    void SetInt(std::string_view key, int v);
+    void SetFloat(std::string_view key, float v);
+    void SetString(std::string_view key, std::string_view v);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    void Save();      // commit pending writes now
+    void EndFrame();  // commit this frame's writes; nothing to do when there are none
+
+    // False when the file could not be opened at all; values then live in memory only.
+    bool IsPersistent() const { return db_ != nullptr; }
+    const std::filesystem::path& File() const { return file_; }
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        Value value;
+        bool live = true;    // false: deleted, the row goes at the next commit
+        bool dirty = false;  // queued in pending_
+    };
+    using Map = std::map<std::string, Entry, std::less<>>;
+
+    const Entry* Find(std::string_view key) const;
+    Entry& Touch(std::string_view key);
+    void Flush();
+    int OpenDatabase(std::string& why, bool& transient);
+    int LoadValues();
+    void CloseDatabase();
+
+    std::filesystem::path file_;
+    Durability durability_ = Durability::ProcessKill;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    sqlite3_stmt* eraseAll_ = nullptr;
+
+    Map values_;
+    std::vector<Map::iterator> pending_;  // entries with dirty set, in write order
+    bool pendingDeleteAll_ = false;
+    bool writeFailing_ = false;  // log a failing disk once, not every frame
+};
+
+}  // namespace platform

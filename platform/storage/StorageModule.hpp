@@ -1,0 +1,19 @@
+// Hooks the stores into the frame: writes of a frame reach the database at its end.
+#pragma once
+
+#include "platform/core/World.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
+
+namespace platform {
+
+class StorageModule : public EngineModule {
+public:
+    explicit StorageModule(World&) {}
+    void EndFrame() override {
+        Prefs::EndFrame();
+        SaveKit::EndFrame();
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,319 @@
+#include "platform/storage/PreferencesStore.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "platform/core/Log.hpp"
+#include "tests/platform/storage/StorageTestUtil.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+using platform::LogCapture;
+using platform::PreferencesStore;
+using storage_test::Logged;
+using storage_test::ReadBytes;
+using storage_test::TempDir;
+using storage_test::WriteBytes;
+
+// Built without operator+, which trips a false -Wrestrict in GCC 12 at -O2.
+std::string Key(char kind, size_t i) {
+    std::string key(1, kind);
+    key += std::to_string(i);
+    return key;
+}
+
+class PreferencesStoreTest : public ::testing::Test {
+  protected:
+    // What a fresh open of the file sees, i.e. what has been committed.
+    std::unique_ptr<PreferencesStore> OnDisk() const {
+        return std::make_unique<PreferencesStore>(file);
+    }
+    fs::path Aside(std::string_view suffix) const {
+        return fs::path(file.string() + "." + std::string(suffix));
+    }
+
+    TempDir dir;
+    fs::path file = dir.Path() / "prefs.db";
+};
+
+TEST_F(PreferencesStoreTest, ReadsOfAnotherTypeOrAMissingKeyReturnTheDefault) {
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+        bool has;
+    };
+    const Case cases[] = {
+        {"int", 7, -1.f, "def", true},
+        {"float", -1, 2.5f, "def", true},
+        {"string", -1, -1.f, "text", true},
+        {"retyped", -1, 1.5f, "def", true},  // was an int, then set as a float
+        {"missing", -1, -1.f, "def", false},
+    };
+    {
+        PreferencesStore s(file);
+        s.SetInt("int", 7);
+        s.SetFloat("float", 2.5f);
+        s.SetString("string", "text");
+        s.SetInt("retyped", 3);
+        s.Save();
+        s.SetFloat("retyped", 1.5f);
+    }
+    PreferencesStore s(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(s.GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(s.GetFloat(c.key, -1.f), c.asFloat);
+        EXPECT_EQ(s.GetString(c.key, "def"), c.asString);
+        EXPECT_EQ(s.HasKey(c.key), c.has);
+    }
+}
+
+TEST_F(PreferencesStoreTest, ValuesAndKeysRoundTripExactly) {
+    const int ints[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const float floats[] = {0.1f,
+                            3.f,
+                            -0.f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const std::string strings[] = {"", "h\xc3\xa9llo", std::string("a\0b", 3),
+                                   "'); DROP TABLE kv; --", std::string(100000, 'x')};
+    const std::string odd = "key 'with' \"quotes\" ?1 \xe2\x98\x83";
+    {
+        PreferencesStore s(file);
+        for (size_t i = 0; i < std::size(ints); ++i) s.SetInt(Key('i', i), ints[i]);
+        for (size_t i = 0; i < std::size(floats); ++i) s.SetFloat(Key('f', i), floats[i]);
+        for (size_t i = 0; i < std::size(strings); ++i) s.SetString(Key('s', i), strings[i]);
+        s.SetInt(odd, 42);
+        s.SetInt("", 43);
+    }  // no Save: closing commits
+    PreferencesStore s(file);
+    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(s.GetInt(Key('i', i)), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        const float got = s.GetFloat(Key('f', i), 12345.f);
+        if (std::isnan(floats[i]))
+            EXPECT_TRUE(std::isnan(got));
+        else
+            EXPECT_EQ(std::memcmp(&got, &floats[i], sizeof got), 0) << floats[i] << " read " << got;
+    }
+    for (size_t i = 0; i < std::size(strings); ++i) EXPECT_EQ(s.GetString(Key('s', i)), strings[i]);
+    EXPECT_EQ(s.GetInt(odd), 42);
+    EXPECT_EQ(s.GetInt(""), 43);
+}
+
+TEST_F(PreferencesStoreTest, WritesReachTheFileAtEndOfFrameOrSave) {
+    PreferencesStore s(file);
+    s.SetInt("frame", 1);
+    EXPECT_EQ(s.GetInt("frame"), 1);  // reads see the pending write
+    EXPECT_FALSE(OnDisk()->HasKey("frame"));
+    s.EndFrame();
+    EXPECT_EQ(OnDisk()->GetInt("frame"), 1);
+
+    s.SetString("saved", "now");
+    s.Save();
+    EXPECT_EQ(OnDisk()->GetString("saved"), "now");
+
+    s.SetInt("frame", 2);
+    s.SetInt("frame", 3);  // the last write of a frame wins
+    s.EndFrame();
+    EXPECT_EQ(OnDisk()->GetInt("frame"), 3);
+}
+
+TEST_F(PreferencesStoreTest, DeleteKeyAndDeleteAll) {
+    PreferencesStore s(file);
+    s.SetInt("a", 1);
+    s.SetInt("b", 2);
+    s.SetInt("c", 3);
+    s.Save();
+
+    s.DeleteKey("a");
+    s.DeleteKey("b");
+    s.SetInt("b", 5);  // set again in the same frame
+    s.DeleteKey("missing");
+    EXPECT_FALSE(s.HasKey("a"));
+    EXPECT_EQ(s.GetInt("a", -1), -1);
+    s.EndFrame();
+    {
+        auto disk = OnDisk();
+        EXPECT_FALSE(disk->HasKey("a"));
+        EXPECT_EQ(disk->GetInt("b"), 5);
+        EXPECT_EQ(disk->GetInt("c"), 3);
+    }
+
+    s.SetInt("z", 1);
+    s.DeleteAll();
+    s.SetInt("after", 9);
+    EXPECT_FALSE(s.HasKey("c"));
+    EXPECT_FALSE(s.HasKey("z"));
+    s.EndFrame();
+    auto disk = OnDisk();
+    for (const char* gone : {"b", "c", "z"}) EXPECT_FALSE(disk->HasKey(gone)) << gone;
+    EXPECT_EQ(disk->GetInt("after"), 9);
+}
+
+// Bytes of a real store whose first table page is overwritten.
+std::string DamagedStore(const fs::path& scratch) {
+    {
+        PreferencesStore s(scratch);
+        for (int i = 0; i < 200; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = ReadBytes(scratch);
+    for (size_t i = 4096; i < 8192 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xa5);
+    return bytes;
+}
+
+// A valid SQLite file written by something else.
+std::string ForeignDatabase(const fs::path& scratch) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    return ReadBytes(scratch);
+}
+
+TEST_F(PreferencesStoreTest, UnusableFileIsLoggedMovedAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"garbage", std::string(5000, '\x5a'), "file is not a database"},
+        {"damaged", DamagedStore(dir.Path() / "damaged.db"), "integrity check failed"},
+        {"foreign", ForeignDatabase(dir.Path() / "foreign.db"), "not a store of this game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, c.bytes);
+        {
+            LogCapture log;
+            PreferencesStore s(file);
+            EXPECT_EQ(Logged(log), std::vector<std::string>{
+                                       "error: Storage: " + file.string() +
+                                       " is unreadable or corrupt (" + c.why + "); moved it to " +
+                                       Aside("corrupt").string() + " and started an empty store"});
+            EXPECT_TRUE(s.IsPersistent());
+            EXPECT_FALSE(s.HasKey("key0"));
+            s.SetInt("fresh", 1);
+            s.Save();
+        }
+        EXPECT_TRUE(ReadBytes(Aside("corrupt")) == c.bytes);  // too long to print
+        LogCapture log;
+        EXPECT_EQ(OnDisk()->GetInt("fresh"), 1);
+        EXPECT_EQ(Logged(log), std::vector<std::string>{});
+        for (const char* aside : {"corrupt", "corrupt-wal", "corrupt-shm"})
+            fs::remove(Aside(aside));
+    }
+}
+
+TEST_F(PreferencesStoreTest, TakenAsideNamesAreSkippedAndTheJournalMovesAlong) {
+    WriteBytes(file, "not a database at all, but somebody's progress");
+    WriteBytes(file.string() + "-wal", "its journal");
+    WriteBytes(Aside("corrupt"), "an older aside");
+    WriteBytes(Aside("corrupt.1-wal"), "an older journal");
+
+    LogCapture log;
+    PreferencesStore s(file);
+    EXPECT_TRUE(s.IsPersistent());
+    EXPECT_EQ(Logged(log), std::vector<std::string>{
+                               "error: Storage: " + file.string() +
+                               " is unreadable or corrupt (file is not a database); moved it to " +
+                               Aside("corrupt.2").string() + " and started an empty store"});
+    EXPECT_EQ(ReadBytes(Aside("corrupt")), "an older aside");
+    EXPECT_EQ(ReadBytes(Aside("corrupt.1-wal")), "an older journal");
+    EXPECT_EQ(ReadBytes(Aside("corrupt.2")), "not a database at all, but somebody's progress");
+    EXPECT_EQ(ReadBytes(Aside("corrupt.2-wal")), "its journal");
+}
+
+TEST_F(PreferencesStoreTest, ALockedFileIsNeverMovedAside) {
+    {
+        PreferencesStore s(file);
+        s.SetInt("progress", 12);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // Another process mid-way through changing it: not even readers get in.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        PreferencesStore s(file);
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(Logged(log),
+                  std::vector<std::string>{"error: Storage: could not open " + file.string() +
+                                           " (database is locked); keeping values "
+                                           "in memory only"});
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(fs::exists(Aside("corrupt")));
+    EXPECT_EQ(OnDisk()->GetInt("progress"), 12);
+}
+
+TEST_F(PreferencesStoreTest, MissingFileAndFoldersAreCreated) {
+    const fs::path nested = dir.Path() / "a" / "b" / "prefs.db";
+    {
+        LogCapture log;
+        PreferencesStore s(nested);
+        EXPECT_EQ(Logged(log), std::vector<std::string>{"warning: Storage: " + nested.string() +
+                                                        " not found; starting an empty store"});
+        EXPECT_TRUE(s.IsPersistent());
+        s.SetInt("k", 1);
+    }
+    LogCapture log;
+    EXPECT_EQ(PreferencesStore(nested).GetInt("k"), 1);
+    EXPECT_EQ(Logged(log), std::vector<std::string>{});
+}
+
+TEST_F(PreferencesStoreTest, AFileThatCannotBeCreatedLeavesAWorkingMemoryStore) {
+    WriteBytes(dir.Path() / "blocker", "a file where the folder should be");
+    const fs::path impossible = dir.Path() / "blocker" / "prefs.db";
+    LogCapture log;
+    PreferencesStore s(impossible);
+    EXPECT_FALSE(s.IsPersistent());
+    EXPECT_EQ(
+        Logged(log),
+        (std::vector<std::string>{
+            "warning: Storage: " + impossible.string() + " not found; starting an empty store",
+            "error: Storage: could not open " + impossible.string() +
+                " (unable to open database file); keeping values in memory only"}));
+    s.SetInt("k", 4);
+    s.Save();
+    EXPECT_EQ(s.GetInt("k"), 4);
+    EXPECT_EQ(ReadBytes(dir.Path() / "blocker"), "a file where the folder should be");
+}
+
+TEST_F(PreferencesStoreTest, AFailedCommitKeepsTheWritesForTheNextFrame) {
+    PreferencesStore s(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    s.SetInt("kept", 1);
+    s.DeleteKey("kept");
+    s.SetInt("kept", 2);
+    s.EndFrame();  // waits out the busy timeout, then gives up for this frame
+    EXPECT_EQ(Logged(log),
+              std::vector<std::string>{"error: Storage: could not write " + file.string() +
+                                       " (database is locked); will retry"});
+    EXPECT_EQ(s.GetInt("kept"), 2);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s.EndFrame();
+    EXPECT_EQ(Logged(log).back(), "info: Storage: writing " + file.string() + " works again");
+    EXPECT_EQ(OnDisk()->GetInt("kept"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.hpp"
+#include "platform/storage/PreferencesStore.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
+#include "tests/platform/storage/StorageTestUtil.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+using platform::LogCapture;
+using platform::PreferencesStore;
+using platform::Prefs;
+using platform::SaveKit;
+
+// The int operations both facades share, so one set of tests covers both.
+struct Facade {
+    const char* name;
+    void (*open)(fs::path);
+    void (*close)();
+    bool (*isOpen)();
+    void (*setInt)(std::string_view, int);
+    int (*getInt)(std::string_view, int);
+    bool (*has)(std::string_view);
+    void (*save)();
+    void (*endFrame)();
+};
+
+const Facade kFacades[] = {
+    {"Prefs", &Prefs::Open, &Prefs::Close, &Prefs::IsOpen, &Prefs::SetInt, &Prefs::GetInt,
+     &Prefs::HasKey, &Prefs::Save, &Prefs::EndFrame},
+    {"SaveKit", &SaveKit::Open, &SaveKit::Close, &SaveKit::IsOpen, &SaveKit::SaveInt,
+     &SaveKit::LoadInt, &SaveKit::KeyExists, &SaveKit::Save, &SaveKit::EndFrame},
+};
+
+class StoreFacadeTest : public ::testing::TestWithParam<Facade> {
+  protected:
+    void SetUp() override { GetParam().close(); }
+    void TearDown() override { GetParam().close(); }
+    int OnDisk(const fs::path& f, std::string_view key) const {
+        return PreferencesStore(f).GetInt(key, -1);
+    }
+
+    storage_test::TempDir dir;
+    fs::path file = dir.Path() / "store.db";
+};
+
+TEST_P(StoreFacadeTest, WithNoStoreOpenWritesStayInMemoryAndAWarningIsLoggedOnce) {
+    const Facade& f = GetParam();
+    LogCapture log;
+    f.endFrame();  // the engine's per-frame call is not a use
+    EXPECT_EQ(storage_test::Logged(log), std::vector<std::string>{});
+
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(f.getInt("k", 5), 5);
+    f.setInt("k", 1);
+    f.save();
+    EXPECT_EQ(f.getInt("k", 5), 1);
+    EXPECT_EQ(storage_test::Logged(log),
+              std::vector<std::string>{"warning: " + std::string(f.name) +
+                                       ": no store is open; reads return defaults and writes "
+                                       "are kept in memory only"});
+
+    f.open(file);  // the in-memory writes are not merged into the file's values
+    EXPECT_TRUE(f.isOpen());
+    EXPECT_FALSE(f.has("k"));
+}
+
+TEST_P(StoreFacadeTest, EndFrameSaveAndCloseCommit) {
+    const Facade& f = GetParam();
+    f.open(file);
+    f.setInt("frame", 1);
+    EXPECT_EQ(OnDisk(file, "frame"), -1);
+    f.endFrame();
+    EXPECT_EQ(OnDisk(file, "frame"), 1);
+    f.setInt("saved", 2);
+    f.save();
+    EXPECT_EQ(OnDisk(file, "saved"), 2);
+    f.setInt("closed", 3);
+    f.close();
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(OnDisk(file, "closed"), 3);
+
+    f.open(file);
+    EXPECT_TRUE(f.has("frame") && f.has("saved") && f.has("closed"));
+    f.setInt("switched", 4);
+    f.open(dir.Path() / "other.db");  // opening another file commits the first
+    EXPECT_FALSE(f.has("switched"));
+    EXPECT_EQ(OnDisk(file, "switched"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Facades, StoreFacadeTest, ::testing::ValuesIn(kFacades),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreFacades, PrefsAndSaveKitAreSeparateFiles) {
+    storage_test::TempDir dir;
+    Prefs::Open(dir.Path() / Prefs::kFileName);
+    SaveKit::Open(dir.Path() / SaveKit::kFileName);
+    Prefs::SetInt("PlayerLevel", 1);
+    Prefs::SetFloat("best", 12.5f);
+    Prefs::SetString("name", "rex");
+    SaveKit::SaveInt("PlayerLevel", 7);
+    Prefs::Close();
+    SaveKit::Close();
+
+    Prefs::Open(dir.Path() / Prefs::kFileName);
+    SaveKit::Open(dir.Path() / SaveKit::kFileName);
+    EXPECT_EQ(Prefs::GetInt("PlayerLevel"), 1);
+    EXPECT_EQ(Prefs::GetFloat("best"), 12.5f);
+    EXPECT_EQ(Prefs::GetString("name"), "rex");
+    EXPECT_EQ(SaveKit::LoadInt("PlayerLevel"), 7);
+    EXPECT_FALSE(SaveKit::KeyExists("best"));
+    Prefs::DeleteKey("PlayerLevel");
+    EXPECT_FALSE(Prefs::HasKey("PlayerLevel"));
+    EXPECT_TRUE(SaveKit::KeyExists("PlayerLevel"));
+    Prefs::Close();
+    SaveKit::Close();
+}
+
+}  // namespace
