@@ -1,0 +1,18 @@
+// The game's scenes by build index, and a short account of the running state for the runner.
+#pragma once
+
+#include <ostream>
+
+#include "platform/core/World.hpp"
+
+namespace game::data {
+
+constexpr int kMainScene = 1;
+
+void RegisterScenes(platform::World& world);
+void BuildMainScene(platform::World& world);
+
+// What a user can check after a run: balances, selection, settings.
+void DescribeState(std::ostream& out);
+
+}  // namespace game::data

@@ -1,0 +1,17 @@
+// Fades a whole UI subtree: its alpha multiplies every widget below it.
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+namespace platform {
+
+class CanvasGroup : public Component {
+  public:
+    float alpha() const { return alpha_; }
+    void SetAlpha(float v);  // limited to [0, 1]
+
+  private:
+    float alpha_ = 1.f;
+};
+
+}  // namespace platform

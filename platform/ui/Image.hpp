@@ -1,0 +1,20 @@
+// A UI image with a tint and a fill amount (the part of it drawn, for bars and timers).
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/math/Color.hpp"
+
+namespace platform {
+
+class Image : public Component {
+  public:
+    Color color = Color::white;
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float v);  // limited to [0, 1]
+
+  private:
+    float fillAmount_ = 1.f;
+};
+
+}  // namespace platform
