@@ -589,33 +589,32 @@ void World::Frame(float deltaSeconds) {
 bool World::CallOperation(Component& target, std::string_view operation, const MessageArg& arg) {
     const MessageEntry* entry = target.type().messages.Find(operation);
     if (!entry) return false;
-    MessageArg actual = arg;
-    if (static_cast<int>(arg.index()) != entry->argIndex) {
-        if (arg.index() == 0) {
-            // No argument given: the operation gets its type's zero value.
-            switch (entry->argIndex) {
-                case 1:
-                    actual = false;
-                    break;
-                case 2:
-                    actual = 0;
-                    break;
-                case 3:
-                    actual = 0.f;
-                    break;
-                case 4:
-                    actual = std::string();
-                    break;
-                default:
-                    break;
-            }
-        } else if (entry->argIndex != 0) {
-            Log::Warning(target.type().name + "." + std::string(operation) +
-                         " was called with an argument of the wrong type.");
-            return true;
-        }
+    if (static_cast<int>(arg.index()) == entry->argIndex || entry->argIndex == 0) {
+        Guarded(&target, operation, [&] { entry->call(target, arg); });
+        return true;
     }
-    Guarded(&target, std::string(operation).c_str(), [&] { entry->call(target, actual); });
+    if (arg.index() != 0) {
+        Log::Warning(target.type().name + "." + std::string(operation) +
+                     " was called with an argument of the wrong type.");
+        return true;
+    }
+    // No argument given: the operation gets its type's zero value.
+    MessageArg zero;
+    switch (entry->argIndex) {
+        case 1:
+            zero = false;
+            break;
+        case 2:
+            zero = 0;
+            break;
+        case 3:
+            zero = 0.f;
+            break;
+        default:
+            zero = std::string();
+            break;
+    }
+    Guarded(&target, operation, [&] { entry->call(target, zero); });
     return true;
 }
 
@@ -629,9 +628,9 @@ bool World::SendMessage(GameObject& target, std::string_view operation, const Me
     return any;
 }
 
-void World::ReportFault(const Component* who, const char* callback, const char* what) {
+void World::ReportFault(const Component* who, std::string_view callback, const char* what) {
     std::string where = who ? who->type().name : std::string("engine");
-    Log::Error("Exception in " + where + "." + callback + ": " + what);
+    Log::Error("Exception in " + where + "." + std::string(callback) + ": " + what);
 }
 
 // ---------------------------------------------------------------- timers
@@ -690,9 +689,8 @@ void World::RunTimers() {
             again.setFrame = frame_;
             InsertTimer(std::move(again));
         }
-        const MessageEntry* entry = firing_[i].entry;
-        std::string name = firing_[i].name;
-        Guarded(c, name.c_str(), [&] { entry->call(*c, MessageArg{}); });
+        const std::string name = firing_[i].name;  // firing_ may move while the operation runs
+        CallOperation(*c, name, MessageArg{});
     }
     firing_.clear();
 }

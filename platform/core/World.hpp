@@ -126,7 +126,7 @@ class World {
 
     // Runs a callback of a component inside the guard: exceptions are logged, never escape.
     template <class F>
-    void Guarded(const Component* who, const char* callback, F&& f) {
+    void Guarded(const Component* who, std::string_view callback, F&& f) {
         try {
             f();
         } catch (const std::exception& e) {
@@ -135,7 +135,7 @@ class World {
             ReportFault(who, callback, "unknown exception");
         }
     }
-    void ReportFault(const Component* who, const char* callback, const char* what);
+    void ReportFault(const Component* who, std::string_view callback, const char* what);
 
   private:
     friend class Component;

@@ -1,0 +1,16 @@
+// The game's reads of keyboard keys (and the phone's back button, mapped to Escape).
+#pragma once
+
+#include "platform/input/Key.hpp"
+
+namespace platform {
+
+// Reads the current world's InputModule; false without a world, module or source.
+class Keyboard {
+  public:
+    static bool IsHeld(Key key);
+    static bool WentDown(Key key);  // this frame
+    static bool WentUp(Key key);    // this frame
+};
+
+}  // namespace platform
