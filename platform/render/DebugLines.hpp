@@ -17,7 +17,7 @@ struct DebugLine {
 // Off by default: while off, draw calls return at once and keep nothing. While on, segments
 // drawn during a frame stay readable until the next frame of the current world begins.
 class Debug {
-public:
+  public:
     static void DrawLine(glm::vec3 start, glm::vec3 end, Color color = Color::white);
     static void DrawRay(glm::vec3 origin, glm::vec3 direction, Color color = Color::white);
 
@@ -27,7 +27,7 @@ public:
     static bool enabled() { return enabled_; }
     static void SetEnabled(bool on);
 
-private:
+  private:
     static void Push(const glm::vec3& a, const glm::vec3& b, const Color& c);
     static inline bool enabled_ = false;
 };

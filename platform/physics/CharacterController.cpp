@@ -1,0 +1,352 @@
+#include "platform/physics/CharacterController.hpp"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/BulletConvert.hpp"
+#include "platform/physics/ControllerColliderHit.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+namespace platform {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr int kSlideIterations = 4;  // per pass
+constexpr int kDepenetrationSteps = 4;
+constexpr float kTiny = 1e-5f;
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// What the capsule collides with: solid colliders in the mask, never itself or its own children.
+bool Solid(const Collider* c, const Transform& self, int mask) {
+    return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) &&
+           !c->transform().IsChildOf(self);
+}
+
+bool ObjectMayCollide(const btCollisionObject* o, const btCollisionObject* self,
+                      const Transform& selfTransform, int mask) {
+    if (o == self) return false;
+    if (o->getUserIndex() == kKindCollider) return Solid(ColliderOf(o, -1), selfTransform, mask);
+    return o->getUserIndex() == kKindBody;  // parts are checked per hit
+}
+
+int ChildOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    return (o->getUserIndex() == kKindBody && info) ? info->m_triangleIndex : -1;
+}
+
+}  // namespace
+
+// Closest solid hit of the capsule's sweep, ignoring surfaces it is already leaving.
+struct CharacterController::Sweeper : btCollisionWorld::ConvexResultCallback {
+    Sweeper(const btCollisionObject* s, const Transform& t, int m, const btVector3& d)
+        : self(s), selfTransform(t), mask(m), dir(d) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayCollide(static_cast<const btCollisionObject*>(proxy->m_clientObject), self,
+                                selfTransform, mask);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btCollisionObject* o = r.m_hitCollisionObject;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() < 1e-12 || n.dot(dir) >= -1e-4 * n.length()) return m_closestHitFraction;
+        Collider* c = ColliderOf(o, ChildOf(o, r.m_localShapeInfo));
+        if (!Solid(c, selfTransform, mask)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        normal = n.normalized();
+        point = r.m_hitPointLocal;  // world space for sweeps
+        return r.m_hitFraction;
+    }
+
+    const btCollisionObject* self;
+    const Transform& selfTransform;
+    int mask;
+    btVector3 dir;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+};
+
+// Deepest penetration of the capsule into anything solid.
+struct CharacterController::Overlap : btCollisionWorld::ContactResultCallback {
+    Overlap(const btCollisionObject* s, const Transform& t, int m)
+        : self(s), selfTransform(t), mask(m) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayCollide(static_cast<const btCollisionObject*>(proxy->m_clientObject), self,
+                                selfTransform, mask);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        const btScalar d = cp.getDistance();
+        if (d >= 0) return 0;
+        const bool selfIsA = w0->getCollisionObject() == self;
+        const btCollisionObject* other =
+            selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+        const int child = other->getUserIndex() == kKindBody ? (selfIsA ? i1 : i0) : -1;
+        if (!Solid(ColliderOf(other, child), selfTransform, mask)) return 0;
+        if (-d > depth) {
+            depth = float(-d);
+            push = ToGlm(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        }
+        return 0;
+    }
+
+    const btCollisionObject* self;
+    const Transform& selfTransform;
+    int mask;
+    float depth = 0.f;
+    glm::vec3 push{0.f};
+};
+
+CharacterController::CharacterController() {
+    hits_.reserve(16);
+}
+CharacterController::~CharacterController() = default;
+
+glm::vec3 CharacterController::worldCenter() const {
+    return transform().TransformPoint(center);
+}
+
+float CharacterController::worldRadius() const {
+    const glm::vec3 s = glm::abs(transform().lossyScale());
+    return std::max(std::abs(radius) * std::max(s.x, s.z), 1e-3f);
+}
+
+float CharacterController::worldHeight() const {
+    const float s = std::abs(transform().lossyScale().y);
+    return std::max(std::abs(height) * s, 2.f * worldRadius());
+}
+
+bool CharacterController::ContainsPoint(const glm::vec3& world) const {
+    const glm::vec3 c = worldCenter();
+    const float r = worldRadius();
+    const float half = worldHeight() * 0.5f - r;
+    const glm::vec3 d = world - glm::vec3(c.x, std::clamp(world.y, c.y - half, c.y + half), c.z);
+    return glm::dot(d, d) <= r * r;
+}
+
+std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const glm::vec3& scale,
+                                                                  glm::vec3& offset) {
+    offset = center;
+    const glm::vec3 s = glm::abs(scale);
+    builtRadius_ = std::max(std::abs(radius) * std::max(s.x, s.z), 1e-3f);
+    builtHeight_ = std::max(std::abs(height) * s.y, 2.f * builtRadius_);
+    return std::make_unique<btCapsuleShape>(builtRadius_, builtHeight_ - 2.f * builtRadius_);
+}
+
+Bounds CharacterController::LocalBounds() const {
+    const float r = std::abs(radius);
+    return Bounds{center, glm::vec3(r, std::max(std::abs(height) * 0.5f, r), r)};
+}
+
+Bounds CharacterController::WorldBounds() const {
+    const float r = worldRadius();
+    return Bounds{worldCenter(), glm::vec3(r, worldHeight() * 0.5f, r)};
+}
+
+void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos) {
+    btCollisionObject& object = *object_;
+    const float skin = std::max(skinWidth, 0.f);
+    for (int i = 0; i < kDepenetrationSteps; ++i) {
+        object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+        Overlap overlap(&object, transform(), collisionMask);
+        pw.collisionWorld().contactTest(&object, overlap);
+        if (overlap.depth <= 1e-4f) break;
+        // Out to the skin, so the next sweeps start clear.
+        pos += overlap.push * (overlap.depth + skin);
+    }
+}
+
+float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass,
+                                     int& flags, PassInfo& info) {
+    const glm::vec3 original = motion;
+    const float skin = std::max(skinWidth, 0.f);
+    const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
+    const auto* shape = static_cast<const btConvexShape*>(shape_.get());
+    btCollisionWorld& world = pw.collisionWorld();
+    float covered = 0.f;
+    glm::vec3 remaining = motion;
+    for (int it = 0; it < kSlideIterations; ++it) {
+        const float len = glm::length(remaining);
+        if (len < kTiny) break;
+        const glm::vec3 dir = remaining / len;
+        // Swept a skin further than the motion, so the capsule also stops a skin short of what
+        // lies just past the end.
+        const float reach = len + skin;
+        Sweeper sweep(object_.get(), transform(), collisionMask, ToBt(dir));
+        const btTransform from(btQuaternion::getIdentity(), ToBt(pos));
+        const btTransform to(btQuaternion::getIdentity(), ToBt(pos + dir * reach));
+        world.convexSweepTest(shape, from, to, sweep, 0.f);
+        if (!sweep.collider) {
+            pos += remaining;
+            covered += len;
+            break;
+        }
+        const float hitDistance = float(sweep.m_closestHitFraction) * reach;
+        // Closer than the skin already (slid in over an edge): back off to it.
+        const float travel = std::min(hitDistance - skin, len);
+        pos += dir * travel;
+        covered += travel;
+        const glm::vec3 n = ToGlm(sweep.normal);
+        const bool walkable = n.y >= cosLimit - 1e-4f;
+        hits_.push_back(Hit{sweep.collider, ToGlm(sweep.point), n, dir, covered});
+        if (pass == Pass::Up) break;  // a ceiling stops the rise, no sliding off it
+        if (pass == Pass::Down) {
+            flags |= n.y > 0.05f ? Below : Sides;
+            if (walkable) break;  // settled on ground: no sideways creep
+            info.steepLanding = true;
+        } else {
+            flags |= walkable ? Below : Sides;
+            const float feet = pos.y - worldHeight() * 0.5f;
+            if (!walkable && sweep.point.y() <= feet + stepOffset + skin) info.lowBlock = true;
+        }
+        glm::vec3 plane = n;
+        if (pass == Pass::Side && !walkable) {
+            // Too steep to climb: treat it as an upright wall so sliding stays level.
+            plane = glm::vec3(n.x, 0.f, n.z);
+            const float l = glm::length(plane);
+            if (l < 1e-4f) break;
+            plane /= l;
+        }
+        remaining -= dir * travel;
+        remaining -= plane * glm::dot(remaining, plane);
+        if (glm::dot(remaining, original) <= 0.f) break;  // never bounce back
+    }
+    return covered;
+}
+
+glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion,
+                                         float step, int& flags, PassInfo& info) {
+    flags = 0;
+    hits_.clear();
+    const glm::vec3 side(motion.x, 0.f, motion.z);
+    const bool moveSideways = glm::length(side) > kTiny;
+    const float rise = std::max(motion.y, 0.f);
+    const float fall = std::min(motion.y, 0.f);
+    float rose = 0.f;
+    if (rise + step > kTiny) {
+        rose = SlidePass(pw, pos, glm::vec3(0.f, rise + step, 0.f), Pass::Up, flags, info);
+        if (rose + kTiny < rise)
+            flags |= Above;
+        else if (step > 0.f && !hits_.empty())
+            hits_.pop_back();  // only the step probe touched: no contact of the real motion
+    }
+    const float stepUsed = std::clamp(rose - rise, 0.f, step);
+    if (moveSideways) SlidePass(pw, pos, side, Pass::Side, flags, info);
+    const float drop = stepUsed - fall;
+    if (drop > kTiny) SlidePass(pw, pos, glm::vec3(0.f, -drop, 0.f), Pass::Down, flags, info);
+    return pos;
+}
+
+CollisionFlags CharacterController::Move(glm::vec3 motion) {
+    if (!isRegistered() || !object_ || !shape_) {
+        if (!warnedInactive_)
+            Log::Warning("CharacterController.Move called on an inactive controller on " +
+                         gameObject().name() + ".");
+        warnedInactive_ = true;
+        return None;
+    }
+    World& world = gameObject().world();
+    PhysicsWorld& pw = world.Module<PhysicsWorld>();
+    if (!Finite(motion)) {
+        Log::Error("CharacterController.Move on " + gameObject().name() +
+                   " got a motion that is not finite; not moving.");
+        motion = glm::vec3(0.f);
+    }
+    pw.SyncTransforms();
+    if (std::abs(worldRadius() - builtRadius_) > kTiny ||
+        std::abs(worldHeight() - builtHeight_) > kTiny) {
+        Refresh();  // radius or height changed since the shape was built
+        if (!object_) return None;
+    }
+    const float dt = world.deltaTime();
+    if (glm::length(motion) < minMoveDistance) {
+        velocity_ = glm::vec3(0.f);
+        return None;
+    }
+
+    const glm::vec3 start = worldCenter();
+    glm::vec3 pos = start;
+    if (Transform::changeCounter() != cleanCounter_ || pw.topology() != cleanTopology_)
+        Depenetrate(pw, pos);
+    const glm::vec3 base = pos;
+
+    // Plain first; only a low obstacle in the way makes it try again stepped up by stepOffset,
+    // which saves two long sweeps on open ground.
+    int flags = 0;
+    PassInfo info;
+    pos = RunPasses(pw, pos, motion, 0.f, flags, info);
+    const float step = std::clamp(stepOffset, 0.f, worldHeight() * 0.5f);
+    if (info.lowBlock && step > 0.f && (isGrounded() || (flags & Below))) {
+        const glm::vec3 plain = pos;
+        altHits_.swap(hits_);
+        int steppedFlags = 0;
+        PassInfo stepped;
+        const glm::vec3 high = RunPasses(pw, base, motion, step, steppedFlags, stepped);
+        const glm::vec2 gainPlain(plain.x - base.x, plain.z - base.z);
+        const glm::vec2 gainHigh(high.x - base.x, high.z - base.z);
+        // Kept only when it got further and did not land on ground too steep to stand on.
+        if (!stepped.steepLanding &&
+            glm::dot(gainHigh, gainHigh) > glm::dot(gainPlain, gainPlain) + 1e-6f) {
+            pos = high;
+            flags = steppedFlags;
+        } else {
+            altHits_.swap(hits_);
+        }
+    }
+
+    const glm::vec3 delta = pos - start;
+    Transform& t = transform();
+    const uint64_t before = Transform::changeCounter();
+    if (delta.x != 0.f || delta.y != 0.f || delta.z != 0.f) t.SetPosition(t.position() + delta);
+    pw.ControllerMoved(*this, before);
+    cleanCounter_ = Transform::changeCounter();
+    cleanTopology_ = pw.topology();
+    velocity_ = dt > 0.f ? delta / dt : glm::vec3(0.f);
+    flags_ = static_cast<CollisionFlags>(flags);
+
+    if (!hits_.empty()) {
+        if (reporting_ == 0) {
+            reportBuffer_.swap(hits_);  // moves made by the callbacks fill hits_ afresh
+            Report(reportBuffer_);
+        } else {
+            const std::vector<Hit> copy = hits_;  // a move from inside a hit callback
+            Report(copy);
+        }
+    }
+    return flags_;
+}
+
+void CharacterController::Report(const std::vector<Hit>& hits) {
+    ++reporting_;
+    World& world = gameObject().world();
+    GameObject& self = gameObject();
+    Ref<GameObject> alive(self);
+    for (const Hit& h : hits) {
+        ControllerColliderHit hit;
+        hit.controller = this;
+        hit.collider = h.collider;
+        hit.point = h.point;
+        hit.normal = h.normal;
+        hit.moveDirection = h.direction;
+        hit.moveLength = h.length;
+        const auto& comps = self.components();
+        for (size_t i = 0; i < comps.size() && alive; ++i) {
+            Component* c = comps[i].get();
+            world.Guarded(c, "OnControllerColliderHit", [&] { c->OnControllerColliderHit(hit); });
+        }
+    }
+    --reporting_;
+}
+
+}  // namespace platform

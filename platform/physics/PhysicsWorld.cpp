@@ -1,0 +1,713 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/physics/BulletConvert.hpp"
+#include "platform/physics/Physics.hpp"
+
+namespace platform {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kContactOffset = 0.01f;  // closer than this counts as touching
+constexpr float kMaxCastLength = 1e5f;   // infinite casts stop here (Bullet works in fractions)
+
+// A contact copied out of Bullet, seen from the pair's lower-id collider `a`.
+struct RawContact {
+    glm::vec3 onA, onB;
+    glm::vec3 normalOnB;  // from b towards a
+    float separation;
+};
+
+// One touching collider pair of this step.
+struct Touch {
+    uint64_t ka, kb;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    uint32_t first, count;  // contact range (collisions only)
+    uint32_t order;         // manifold order, keeps sorting stable
+};
+
+enum class EventKind : uint8_t { Enter, Stay, Exit };
+
+struct Event {
+    EventKind kind;
+    uint32_t pair;   // Exit: into the previous pairs; else into the next pairs
+    uint32_t touch;  // Enter/Stay: into the touches
+};
+
+bool Before(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+    return a1 < a2 || (a1 == a2 && b1 < b2);
+}
+
+// Destroyed, or under an object being destroyed: it gets no more callbacks.
+bool Dying(const Component& c) {
+    if (c.destroyPending()) return true;
+    for (const GameObject* o = &c.gameObject(); o; o = o->parentObject())
+        if (o->destroyPending()) return true;
+    return false;
+}
+
+bool Joins(const Collider& c, bool concave, bool controller) {
+    return !c.isTrigger && !concave && !controller;
+}
+
+float DampingFrom(float perSecond) {
+    // Roughly v *= 1 - d*dt per step, as Bullet applies (1 - damping)^dt.
+    return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f);
+}
+
+bool Differs(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return d.x > 1e-5f || d.y > 1e-5f || d.z > 1e-5f;
+}
+
+}  // namespace
+
+namespace physics_detail {
+
+Collider* ColliderOf(const btCollisionObject* object, int child) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kKindCollider)
+        return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() == kKindBody) {
+        const auto& list = static_cast<Rigidbody*>(object->getUserPointer())->colliders();
+        if (child >= 0 && static_cast<size_t>(child) < list.size())
+            return list[static_cast<size_t>(child)];
+        return list.size() == 1 ? list[0] : nullptr;
+    }
+    return nullptr;
+}
+
+bool InMask(const Collider& collider, int mask) {
+    const int layer = collider.gameObject().layer();
+    if (layer < 0 || layer > 31) return (mask & 1) != 0;  // out of range reads as layer 0
+    return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+}
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::PairRecord {
+    uint64_t ka = 0, kb = 0;
+    Ref<Collider> a, b;
+    bool trigger = false;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape placeholder{0.05f};  // the shape of a body with no colliders
+
+    // Per-step scratch, kept to reuse its capacity.
+    std::vector<Touch> touches;
+    std::vector<RawContact> rawContacts, contacts;
+    std::vector<PairRecord> pairs, nextPairs;  // touching pairs, sorted by (ka, kb)
+    std::vector<Event> events;
+    Collision collision;
+
+    Impl() {
+        // We refresh the boxes of what we move ourselves; Bullet only does the active bodies.
+        dynamics.setForceUpdateAllAabbs(false);
+        dynamics.setGravity(btVector3(0, 0, 0));
+    }
+};
+
+// Closest non-trigger hit along a ray, skipping colliders that hold the start.
+namespace {
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const glm::vec3& o, int m) : origin(o), mask(m) {}
+
+    bool Usable(const Collider* c) const {
+        return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) &&
+               !c->ContainsPoint(origin);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kKindCollider) return Usable(ColliderOf(o, -1));
+        return o->getUserIndex() == kKindBody;  // parts are checked one by one
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const btCollisionObject* o = r.m_collisionObject;
+        const int child = (o->getUserIndex() == kKindBody && r.m_localShapeInfo)
+                              ? r.m_localShapeInfo->m_triangleIndex
+                              : -1;
+        Collider* c = ColliderOf(o, child);
+        if (!c || (o->getUserIndex() == kKindBody && !Usable(c))) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = o;
+        best = c;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    glm::vec3 origin;
+    int mask;
+    Collider* best = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects go before modules, so normally nothing is left; take out whatever is.
+    for (Rigidbody* rb : bodies_) {
+        if (rb->body_) impl_->dynamics.removeRigidBody(rb->body_.get());
+        rb->registered_ = false;
+        rb->slot_ = -1;
+    }
+    for (Collider* c : colliders_) {
+        if (c->object_) impl_->dynamics.removeCollisionObject(c->object_.get());
+        c->registered_ = false;
+        c->slot_ = -1;
+    }
+}
+
+btCollisionWorld& PhysicsWorld::collisionWorld() {
+    return impl_->dynamics;
+}
+
+// ---------------------------------------------------------------- registration
+
+namespace {
+btTransform PoseOf(const Transform& t, const glm::vec3& offset, bool upright) {
+    btTransform x;
+    x.setOrigin(ToBt(t.TransformPoint(offset)));
+    x.setRotation(upright ? btQuaternion::getIdentity() : ToBt(t.rotation()));
+    return x;
+}
+}  // namespace
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.registered_) return;
+    const glm::vec3 scale = c.transform().lossyScale();
+    c.shape_ = c.BuildShape(scale, c.offset_);
+    if (!c.shape_) return;  // bad data, logged by the shape
+    c.builtScale_ = scale;
+    c.builtTrigger_ = c.isTrigger;
+    c.registered_ = true;
+    c.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    ++topology_;
+    if (Joins(c, c.isConcave(), c.isController())) {
+        if (auto* rb = c.GetComponent<Rigidbody>(); rb && rb->registered_) {
+            RebuildBody(*rb);
+            return;
+        }
+    }
+    CreateOwnObject(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    Collider* last = colliders_.back();
+    colliders_[static_cast<size_t>(c.slot_)] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.slot_ = -1;
+    ++topology_;
+    if (Rigidbody* rb = c.body_) {
+        RebuildBody(*rb);  // drops the compound that holds our shape
+        c.body_ = nullptr;
+        c.childIndex_ = -1;
+    }
+    DestroyOwnObject(c);
+    c.shape_.reset();
+}
+
+void PhysicsWorld::CreateOwnObject(Collider& c) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.shape_.get());
+    object->setUserPointer(&c);
+    object->setUserIndex(kKindCollider);
+    object->setWorldTransform(PoseOf(c.transform(), c.offset_, c.isController()));
+    int group, mask;
+    if (c.isTrigger) {
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object->setActivationState(DISABLE_DEACTIVATION);
+        group = kGroupTrigger;
+        mask = kMaskTrigger;
+    } else if (c.isController()) {
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        object->setActivationState(DISABLE_DEACTIVATION);
+        group = kGroupCharacter;
+        mask = kMaskCharacter;
+    } else {
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(
+            ISLAND_SLEEPING);  // never stepped; bodies and triggers wake pairs
+        group = kGroupStatic;
+        mask = kMaskStatic;
+    }
+    impl_->dynamics.addCollisionObject(object.get(), group, mask);
+    c.object_ = std::move(object);
+    c.syncedVersion_ = c.transform().version();
+}
+
+void PhysicsWorld::DestroyOwnObject(Collider& c) {
+    if (!c.object_) return;
+    impl_->dynamics.removeCollisionObject(c.object_.get());
+    c.object_.reset();
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider& c) {
+    // A destroyed collider will be freed before the next step: its partners get their exit now,
+    // while it still exists, and it gets nothing.
+    auto& pairs = impl_->pairs;
+    if (pairs.empty()) return;
+    const uint64_t id = c.id();
+    std::vector<PairRecord> gone;
+    for (auto& p : pairs)
+        if (p.ka == id || p.kb == id) gone.push_back(std::move(p));
+    if (gone.empty()) return;
+    std::erase_if(pairs, [&](const PairRecord& p) { return p.ka == id || p.kb == id; });
+    for (auto& p : gone) {
+        Collider* other = p.ka == id ? p.b.Get() : p.a.Get();
+        if (!other || !other->registered_ || Dying(*other)) continue;
+        Deliver(int(EventKind::Exit), p.trigger, *other, c, nullptr, 0, false);
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.registered_) return;
+    rb.registered_ = true;
+    rb.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&rb);
+    RebuildBody(rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    if (!rb.registered_) return;
+    if (rb.body_) {
+        rb.velocity_ = ToGlm(rb.body_->getLinearVelocity());
+        impl_->dynamics.removeRigidBody(rb.body_.get());
+    }
+    rb.body_.reset();
+    rb.compound_.reset();
+    rb.registered_ = false;
+    Rigidbody* last = bodies_.back();
+    bodies_[static_cast<size_t>(rb.slot_)] = last;
+    last->slot_ = rb.slot_;
+    bodies_.pop_back();
+    rb.slot_ = -1;
+    ++topology_;
+    // Its colliders stand on their own again.
+    for (Collider* c : rb.colliders_) {
+        c->body_ = nullptr;
+        c->childIndex_ = -1;
+        if (c->registered_) CreateOwnObject(*c);
+    }
+    rb.colliders_.clear();
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    auto& dyn = impl_->dynamics;
+    glm::vec3 angular(0.f);
+    if (rb.body_) {
+        if (!rb.builtKinematic_) rb.velocity_ = ToGlm(rb.body_->getLinearVelocity());
+        angular = ToGlm(rb.body_->getAngularVelocity());
+        dyn.removeRigidBody(rb.body_.get());
+    }
+    rb.body_.reset();
+    rb.compound_.reset();
+    for (Collider* c : rb.colliders_) {
+        c->body_ = nullptr;
+        c->childIndex_ = -1;
+    }
+    rb.colliders_.clear();
+    ++topology_;
+
+    const Transform& t = rb.transform();
+    const glm::vec3 scale = t.lossyScale();
+    for (const auto& comp : rb.gameObject().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->registered_ || !Joins(*c, c->isConcave(), c->isController())) continue;
+        DestroyOwnObject(*c);
+        c->body_ = &rb;
+        c->childIndex_ = static_cast<int>(rb.colliders_.size());
+        rb.colliders_.push_back(c);
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rb.colliders_.size()));
+    for (Collider* c : rb.colliders_) {
+        btTransform local = btTransform::getIdentity();
+        local.setOrigin(ToBt(c->offset_ * scale));
+        compound->addChildShape(local, c->shape_.get());
+    }
+    if (rb.colliders_.empty())
+        compound->addChildShape(btTransform::getIdentity(), &impl_->placeholder);
+
+    const bool kinematic = rb.isKinematic;
+    const float mass = std::max(rb.mass, 1e-4f);
+    if (!(rb.mass > 0.f) && !kinematic)
+        Log::Warning("Rigidbody on " + rb.gameObject().name() + " has mass " +
+                     std::to_string(rb.mass) + "; using a tiny positive mass.");
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.f : mass, nullptr, compound.get(),
+                                                  inertia);
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&rb);
+    body->setUserIndex(kKindBody);
+    btTransform pose;
+    pose.setOrigin(ToBt(t.position()));
+    pose.setRotation(ToBt(t.rotation()));
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    int flags = body->getCollisionFlags();
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.colliders_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    dyn.addRigidBody(body.get(), kinematic ? kGroupKinematic : kGroupDynamic,
+                     kinematic ? kMaskKinematic : kMaskDynamic);
+    if (!kinematic) {
+        body->setLinearVelocity(ToBt(rb.velocity_));
+        body->setAngularVelocity(ToBt(angular));
+    }
+    rb.body_ = std::move(body);
+    rb.compound_ = std::move(compound);
+    rb.builtKinematic_ = kinematic;
+    rb.builtMass_ = rb.mass;
+    rb.builtScale_ = scale;
+    rb.syncedVersion_ = t.version();
+}
+
+// ---------------------------------------------------------------- transforms
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    const Transform& t = c.transform();
+    if (Differs(t.lossyScale(), c.builtScale_)) {
+        rescale_.push_back(&c);
+        return;
+    }
+    c.object_->setWorldTransform(PoseOf(t, c.offset_, c.isController()));
+    impl_->dynamics.updateSingleAabb(c.object_.get());
+    c.syncedVersion_ = t.version();
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& rb) {
+    const Transform& t = rb.transform();
+    if (t.version() == rb.syncedVersion_ || !rb.body_) return;
+    if (Differs(t.lossyScale(), rb.builtScale_)) {
+        // Shapes carry the scale: rebuild them, then the body.
+        for (Collider* c : std::vector<Collider*>(rb.colliders_)) {
+            RemoveCollider(*c);
+            AddCollider(*c);
+        }
+        RebuildBody(rb);
+        return;
+    }
+    btTransform pose;
+    pose.setOrigin(ToBt(t.position()));
+    pose.setRotation(ToBt(t.rotation()));
+    rb.body_->setWorldTransform(pose);
+    // A kinematic body keeps its old interpolation pose so the step derives its velocity.
+    if (!rb.builtKinematic_) rb.body_->setInterpolationWorldTransform(pose);
+    impl_->dynamics.updateSingleAabb(rb.body_.get());
+    rb.syncedVersion_ = t.version();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (Transform::changeCounter() == syncedCounter_) return;
+    for (Collider* c : colliders_)
+        if (c->object_ && c->transform().version() != c->syncedVersion_) SyncCollider(*c);
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    if (!rescale_.empty()) {
+        std::vector<Collider*> list;
+        list.swap(rescale_);
+        for (Collider* c : list) {
+            RemoveCollider(*c);
+            AddCollider(*c);
+        }
+    }
+    syncedCounter_ = Transform::changeCounter();
+}
+
+void PhysicsWorld::ControllerMoved(CharacterController& cc, uint64_t counterBefore) {
+    Collider& c = cc;
+    if (!c.object_) return;
+    const bool wasSynced = syncedCounter_ == counterBefore;
+    SyncCollider(c);
+    if (!rescale_.empty()) return;  // handled by the next full sync
+    // Alone on a leaf object, the controller's own write is all that changed.
+    if (!wasSynced || c.transform().childCount() != 0) return;
+    for (const auto& comp : c.gameObject().components())
+        if (comp.get() != &c && dynamic_cast<Collider*>(comp.get())) return;
+    if (c.GetComponent<Rigidbody>()) return;
+    syncedCounter_ = Transform::changeCounter();
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float length,
+                        int layerMask, RaycastHit* hit) {
+    SyncTransforms();
+    length = std::min(length, kMaxCastLength);
+    const glm::vec3 end = origin + unitDirection * length;
+    RayCallback cb(origin, layerMask);
+    impl_->dynamics.rayTest(ToBt(origin), ToBt(end), cb);
+    if (!cb.best) return false;
+    if (hit) {
+        const float distance = length * float(cb.m_closestHitFraction);
+        hit->point = origin + unitDirection * distance;
+        hit->distance = distance;
+        const btScalar n2 = cb.normal.length2();
+        hit->normal = n2 > 0 ? ToGlm(cb.normal / btSqrt(n2)) : -unitDirection;
+        hit->collider = cb.best;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::PrepareBodies(float dt) {
+    (void)dt;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = *bodies_[i];
+        if (rb.isKinematic != rb.builtKinematic_ || rb.mass != rb.builtMass_) RebuildBody(rb);
+        btRigidBody& b = *rb.body_;
+        const bool kinematic = rb.builtKinematic_;
+        b.setGravity(rb.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+        b.setDamping(DampingFrom(rb.drag), DampingFrom(rb.angularDrag));
+        b.setAngularFactor(rb.freezeRotation ? 0.f : 1.f);
+        if (rb.hasPendingPosition_ || rb.hasPendingRotation_) {
+            btTransform pose = b.getWorldTransform();
+            if (rb.hasPendingPosition_) pose.setOrigin(ToBt(rb.pendingPosition_));
+            if (rb.hasPendingRotation_) pose.setRotation(ToBt(rb.pendingRotation_));
+            b.setWorldTransform(pose);
+            if (!kinematic) b.setInterpolationWorldTransform(pose);
+            impl_->dynamics.updateSingleAabb(&b);
+        }
+        if (!kinematic && (rb.force_.x != 0.f || rb.force_.y != 0.f || rb.force_.z != 0.f))
+            b.applyCentralForce(ToBt(rb.force_));
+        rb.force_ = glm::vec3(0.f);
+    }
+}
+
+void PhysicsWorld::ReadBackBodies(float dt) {
+    (void)dt;
+    for (Rigidbody* rb : bodies_) {
+        const bool moved = rb->hasPendingPosition_ || rb->hasPendingRotation_;
+        rb->hasPendingPosition_ = rb->hasPendingRotation_ = false;
+        if (rb->builtKinematic_ && !moved) continue;
+        const btTransform& pose = rb->body_->getWorldTransform();
+        const glm::vec3 p = ToGlm(pose.getOrigin());
+        const glm::quat q = ToGlm(pose.getRotation());
+        Transform& t = rb->transform();
+        if (p != t.position() || q != t.rotation()) t.SetPositionAndRotation(p, q);
+        rb->syncedVersion_ = t.version();
+    }
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    SyncTransforms();
+    PrepareBodies(dt);
+    impl_->dynamics.stepSimulation(dt, 0);
+    ReadBackBodies(dt);
+    DispatchEvents();
+}
+
+void PhysicsWorld::SceneUnloaded() {
+    std::erase_if(impl_->pairs, [](const PairRecord& p) { return !p.a || !p.b; });
+}
+
+// ---------------------------------------------------------------- events
+
+void PhysicsWorld::Deliver(int kindValue, bool trigger, Collider& receiver, Collider& other,
+                           const void* contactsPtr, uint32_t count, bool receiverIsA) {
+    const auto kind = static_cast<EventKind>(kindValue);
+    GameObject& target = receiver.gameObject();
+    Ref<GameObject> alive(target);
+    const auto& comps = target.components();
+    if (trigger) {
+        const char* name = kind == EventKind::Enter  ? "OnTriggerEnter"
+                           : kind == EventKind::Stay ? "OnTriggerStay"
+                                                     : "OnTriggerExit";
+        for (size_t i = 0; i < comps.size() && alive; ++i) {
+            Component* c = comps[i].get();
+            world_.Guarded(c, name, [&] {
+                if (kind == EventKind::Enter)
+                    c->OnTriggerEnter(other);
+                else if (kind == EventKind::Stay)
+                    c->OnTriggerStay(other);
+                else
+                    c->OnTriggerExit(other);
+            });
+        }
+        return;
+    }
+    // The shared record, unless a callback is already holding it.
+    Collision local;
+    const bool shared = !collisionBusy_;
+    Collision& collision = shared ? impl_->collision : local;
+    collisionBusy_ = true;
+    collision.collider = &other;
+    collision.rigidbody = other.attachedRigidbody();
+    collision.gameObject = &other.gameObject();
+    collision.transform = &other.transform();
+    const auto* raw = static_cast<const RawContact*>(contactsPtr);
+    collision.contacts.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        const RawContact& r = raw[i];
+        ContactPoint cp;
+        cp.point = receiverIsA ? r.onB : r.onA;
+        cp.normal = receiverIsA ? r.normalOnB : -r.normalOnB;
+        cp.separation = r.separation;
+        cp.thisCollider = &receiver;
+        cp.otherCollider = &other;
+        collision.contacts.push_back(cp);
+    }
+    const Rigidbody* mine = receiver.attachedRigidbody();
+    collision.relativeVelocity =
+        (collision.rigidbody ? collision.rigidbody->velocity() : glm::vec3(0.f)) -
+        (mine ? mine->velocity() : glm::vec3(0.f));
+    const char* name = kind == EventKind::Enter  ? "OnCollisionEnter"
+                       : kind == EventKind::Stay ? "OnCollisionStay"
+                                                 : "OnCollisionExit";
+    for (size_t i = 0; i < comps.size() && alive; ++i) {
+        Component* c = comps[i].get();
+        world_.Guarded(c, name, [&] {
+            if (kind == EventKind::Enter)
+                c->OnCollisionEnter(collision);
+            else if (kind == EventKind::Stay)
+                c->OnCollisionStay(collision);
+            else
+                c->OnCollisionExit(collision);
+        });
+    }
+    if (shared) collisionBusy_ = false;
+}
+
+void PhysicsWorld::DispatchEvents() {
+    Impl& im = *impl_;
+    im.touches.clear();
+    im.rawContacts.clear();
+    const int manifolds = im.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        float nearest = INFINITY;
+        for (int j = 0; j < n; ++j)
+            nearest = std::min(nearest, float(m->getContactPoint(j).getDistance()));
+        if (!(nearest < kContactOffset)) continue;
+        const btManifoldPoint& p0 = m->getContactPoint(0);
+        Collider* a = ColliderOf(m->getBody0(), p0.m_index0);
+        Collider* b = ColliderOf(m->getBody1(), p0.m_index1);
+        if (!a || !b || a == b || !a->registered_ || !b->registered_) continue;
+        const bool trigger = a->isTrigger || b->isTrigger || a->builtTrigger_ || b->builtTrigger_;
+        if ((a->isTrigger || a->builtTrigger_) && (b->isTrigger || b->builtTrigger_)) continue;
+        const bool swapped = b->id() < a->id();
+        if (swapped) std::swap(a, b);
+        Touch t{a->id(), b->id(),
+                a,       b,
+                trigger, static_cast<uint32_t>(im.rawContacts.size()),
+                0,       static_cast<uint32_t>(i)};
+        if (!trigger) {
+            for (int j = 0; j < n; ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                if (!(p.getDistance() < kContactOffset)) continue;
+                RawContact rc;
+                const glm::vec3 onA = ToGlm(p.getPositionWorldOnA()),
+                                onB = ToGlm(p.getPositionWorldOnB());
+                const glm::vec3 nB = ToGlm(p.m_normalWorldOnB);
+                rc.onA = swapped ? onB : onA;
+                rc.onB = swapped ? onA : onB;
+                rc.normalOnB = swapped ? -nB : nB;
+                rc.separation = float(p.getDistance());
+                im.rawContacts.push_back(rc);
+                ++t.count;
+            }
+        }
+        im.touches.push_back(t);
+    }
+    std::sort(im.touches.begin(), im.touches.end(), [](const Touch& x, const Touch& y) {
+        if (x.ka != y.ka) return x.ka < y.ka;
+        if (x.kb != y.kb) return x.kb < y.kb;
+        return x.order < y.order;
+    });
+    // One entry per collider pair, its contacts gathered in manifold order.
+    im.contacts.clear();
+    size_t w = 0;
+    for (size_t i = 0; i < im.touches.size(); ++i) {
+        Touch t = im.touches[i];
+        const uint32_t first = static_cast<uint32_t>(im.contacts.size());
+        im.contacts.insert(im.contacts.end(), im.rawContacts.begin() + t.first,
+                           im.rawContacts.begin() + t.first + t.count);
+        if (w > 0 && im.touches[w - 1].ka == t.ka && im.touches[w - 1].kb == t.kb) {
+            im.touches[w - 1].count += t.count;
+            continue;
+        }
+        t.first = first;
+        im.touches[w++] = t;
+    }
+    im.touches.resize(w);
+
+    // Diff against the previous step's pairs.
+    im.nextPairs.clear();
+    im.events.clear();
+    size_t i = 0, j = 0;
+    auto& prev = im.pairs;
+    while (i < prev.size() || j < im.touches.size()) {
+        const bool takeOld =
+            j == im.touches.size() ||
+            (i < prev.size() && Before(prev[i].ka, prev[i].kb, im.touches[j].ka, im.touches[j].kb));
+        if (takeOld) {
+            im.events.push_back({EventKind::Exit, static_cast<uint32_t>(i), 0});
+            ++i;
+            continue;
+        }
+        const Touch& t = im.touches[j];
+        const bool same = i < prev.size() && prev[i].ka == t.ka && prev[i].kb == t.kb;
+        if (same) {
+            im.nextPairs.push_back(std::move(prev[i]));
+            im.nextPairs.back().trigger = t.trigger;
+            ++i;
+        } else {
+            im.nextPairs.push_back(
+                PairRecord{t.ka, t.kb, Ref<Collider>(*t.a), Ref<Collider>(*t.b), t.trigger});
+        }
+        im.events.push_back({same ? EventKind::Stay : EventKind::Enter,
+                             static_cast<uint32_t>(im.nextPairs.size() - 1),
+                             static_cast<uint32_t>(j)});
+        ++j;
+    }
+
+    // Deliver: receivers that left the world during these calls get nothing more.
+    for (const Event& ev : im.events) {
+        if (ev.kind == EventKind::Exit) {
+            const PairRecord& p = prev[ev.pair];
+            Collider* a = p.a.Get();
+            Collider* b = p.b.Get();
+            if (!a || !b) continue;
+            if (a->registered_ && !Dying(*a))
+                Deliver(int(ev.kind), p.trigger, *a, *b, nullptr, 0, true);
+            if (b->registered_ && !Dying(*b))
+                Deliver(int(ev.kind), p.trigger, *b, *a, nullptr, 0, false);
+            continue;
+        }
+        const Touch& t = im.touches[ev.touch];
+        const RawContact* contacts = im.contacts.data() + t.first;
+        if (t.a->registered_) Deliver(int(ev.kind), t.trigger, *t.a, *t.b, contacts, t.count, true);
+        if (t.b->registered_)
+            Deliver(int(ev.kind), t.trigger, *t.b, *t.a, contacts, t.count, false);
+    }
+    prev.swap(im.nextPairs);
+}
+
+}  // namespace platform

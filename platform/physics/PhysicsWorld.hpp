@@ -1,0 +1,93 @@
+// The physics module of a world: Bullet's world, collider registry, stepping, queries and events.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/RaycastHit.hpp"
+
+class btCollisionWorld;
+
+namespace platform {
+
+class CharacterController;
+class Collider;
+class Rigidbody;
+
+// Events of a physics step come from Bullet's contact manifolds, diffed against the last step:
+// enter on the first step two colliders touch, stay on every later step while they do, exit once.
+// They go to every component (enabled or not) of each collider's object, naming the other
+// collider. Triggers pair with anything but other triggers; collisions need a dynamic body.
+// A collider that is disabled or deactivated leaves its pairs: the other side gets its exit at
+// the next step and the one that left gets nothing. A destroyed collider's partners get their
+// exit during the destroy, while it still exists; nothing is ever sent to or about a freed one.
+class PhysicsWorld : public EngineModule {
+  public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    // Closest non-trigger hit along the segment, skipping colliders that contain `origin`.
+    // Writes `hit` only on a hit.
+    bool Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float length, int layerMask,
+              RaycastHit* hit);
+
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g) { gravity_ = g; }
+
+    // Brings Bullet's copies of moved colliders up to date; cheap when nothing moved.
+    void SyncTransforms();
+
+    size_t colliderCount() const { return colliders_.size(); }
+    // Bumped whenever a collider or body joins, leaves or is rebuilt.
+    uint64_t topology() const { return topology_; }
+    // Bullet's world, for the character controller's sweeps.
+    btCollisionWorld& collisionWorld();
+
+    void PhysicsStep(float dt) override;
+    void SceneUnloaded() override;
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterController;
+    struct Impl;
+    struct PairRecord;
+
+    // Registration, from the components' enable/disable/destroy.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderDestroyed(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void RebuildBody(Rigidbody& rb);
+    void CreateOwnObject(Collider& c);
+    void DestroyOwnObject(Collider& c);
+    void SyncCollider(Collider& c);
+    void SyncBody(Rigidbody& rb);
+    // Called after the controller wrote its own transform, so a lone move costs no resync.
+    void ControllerMoved(CharacterController& cc, uint64_t counterBefore);
+
+    void PrepareBodies(float dt);
+    void ReadBackBodies(float dt);
+    void DispatchEvents();
+    // Calls the trigger or collision callback of `kind` on every component of the receiver's
+    // object; `contacts` are the step's raw contacts of the pair.
+    void Deliver(int kind, bool trigger, Collider& receiver, Collider& other, const void* contacts,
+                 uint32_t count, bool receiverIsA);
+
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    glm::vec3 gravity_{0.f, -9.81f, 0.f};
+    uint64_t syncedCounter_ = ~uint64_t{0};
+    uint64_t topology_ = 0;
+    bool collisionBusy_ = false;      // the shared collision record is in use
+    std::vector<Collider*> rescale_;  // scratch: colliders whose scale changed
+};
+
+}  // namespace platform

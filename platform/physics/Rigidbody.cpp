@@ -1,0 +1,88 @@
+#include "platform/physics/Rigidbody.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/BulletConvert.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+namespace platform {
+
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+Rigidbody::Rigidbody() = default;
+
+Rigidbody::~Rigidbody() {
+    body_.reset();  // before the compound it points at
+    compound_.reset();
+}
+
+void Rigidbody::OnEnable() {
+    gameObject().world().Module<PhysicsWorld>().AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (auto* pw = gameObject().world().FindModule<PhysicsWorld>()) pw->RemoveBody(*this);
+}
+
+glm::vec3 Rigidbody::velocity() const {
+    return body_ ? ToGlm(body_->getLinearVelocity()) : velocity_;
+}
+
+void Rigidbody::SetVelocity(glm::vec3 v) {
+    velocity_ = v;
+    if (body_ && !builtKinematic_) {
+        body_->setLinearVelocity(ToBt(v));
+        body_->activate(true);
+    }
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+    return body_ ? ToGlm(body_->getAngularVelocity()) : glm::vec3(0.f);
+}
+
+void Rigidbody::SetAngularVelocity(glm::vec3 w) {
+    if (body_ && !builtKinematic_) {
+        body_->setAngularVelocity(ToBt(w));
+        body_->activate(true);
+    }
+}
+
+glm::vec3 Rigidbody::position() const {
+    return transform().position();
+}
+glm::quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
+
+void Rigidbody::MovePosition(glm::vec3 p) {
+    pendingPosition_ = p;
+    hasPendingPosition_ = true;
+}
+
+void Rigidbody::MoveRotation(glm::quat r) {
+    pendingRotation_ = r;
+    hasPendingRotation_ = true;
+}
+
+void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
+    const float m = std::max(mass, 1e-4f);
+    switch (mode) {
+        case Force:
+            force_ += force;
+            break;
+        case Acceleration:
+            force_ += force * m;
+            break;
+        case Impulse:
+            SetVelocity(velocity() + force / m);
+            break;
+        case VelocityChange:
+            SetVelocity(velocity() + force);
+            break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/physics/PhysicsTestScene.hpp"
+#include "tests/support/TestWorld.hpp"
+
+using namespace platform;
+using namespace physics_test;
+
+namespace {
+
+// A trigger volume at the origin and a plain box collider (no rigid body) that visits it.
+struct TriggerScene {
+    testing_support::TestWorld tw{0.02f};
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, glm::quat(1, 0, 0, 0), true);
+    BoxCollider& visitor = Box("Visitor", {-5, 0, 0}, {1, 1, 1});
+    Recorder& zoneRec = zone.gameObject().AddComponent<Recorder>();
+    Recorder& visitorRec = visitor.gameObject().AddComponent<Recorder>();
+
+    void Enter() {
+        visitor.transform().SetPosition({0, 0, 0});
+        tw.Frame();
+    }
+    std::vector<std::string> Calls(const Recorder& r) const {
+        std::vector<std::string> out;
+        for (auto& e : r.entries) out.push_back(e.what);
+        return out;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(Trigger, EnterOnceStayEveryStepExitOnce) {
+    TriggerScene s;
+    s.tw.Frames(3);
+    EXPECT_TRUE(s.zoneRec.entries.empty());
+    s.Enter();
+    s.tw.Frames(3);
+    s.visitor.transform().SetPosition({5, 0, 0});
+    s.tw.Frames(3);
+    const Calls expected{"TriggerEnter", "TriggerStay", "TriggerStay", "TriggerStay",
+                         "TriggerExit"};
+    EXPECT_EQ(s.Calls(s.zoneRec), expected);
+    EXPECT_EQ(s.Calls(s.visitorRec), expected);
+    for (auto& e : s.zoneRec.entries) EXPECT_EQ(e.other, &s.visitor);
+    for (auto& e : s.visitorRec.entries) EXPECT_EQ(e.other, &s.zone);
+}
+
+TEST(Trigger, CharacterControllerAndRigidBodyVisitorsCount) {
+    TriggerScene s;
+    auto& cc = Controller({-3, -1, 0});
+    DriverOf(cc).motion = {0.1f, 0, 0};
+    s.tw.Frames(60);  // walks through the zone and out
+    const Calls expectedStart{"TriggerEnter", "TriggerStay"};
+    auto& rec = RecorderOf(cc);
+    ASSERT_GE(rec.entries.size(), 3u);
+    EXPECT_EQ(rec.entries[0].what, "TriggerEnter");
+    EXPECT_EQ(rec.entries[1].what, "TriggerStay");
+    EXPECT_EQ(rec.entries.back().what, "TriggerExit");
+    EXPECT_EQ(rec.Count("TriggerEnter"), 1);
+    EXPECT_EQ(rec.Count("TriggerExit"), 1);
+    // A falling rigid body passing through.
+    auto& crate = Spawn<BoxCollider>("Crate", {0, 4, 0}, [](BoxCollider& b) {
+        b.size = {0.5f, 0.5f, 0.5f};
+        b.gameObject().AddComponent<Rigidbody>();
+        b.gameObject().AddComponent<Recorder>();
+    });
+    s.tw.Frames(80);
+    EXPECT_EQ(RecorderOf(crate).Count("TriggerEnter"), 1);
+    EXPECT_EQ(RecorderOf(crate).Count("TriggerExit"), 1);
+}
+
+struct Removal {
+    const char* name;
+    bool removeZone;  // else the visitor goes
+    std::function<void(Collider&)> act;
+};
+
+TEST(Trigger, LeavingByDeactivationSendsExitToTheSurvivorAtTheNextStep) {
+    const std::vector<Removal> cases = {
+        {"visitor deactivated", false, [](Collider& c) { c.gameObject().SetActive(false); }},
+        {"visitor collider disabled", false, [](Collider& c) { c.SetEnabled(false); }},
+        {"zone deactivated", true, [](Collider& c) { c.gameObject().SetActive(false); }},
+        {"zone collider disabled", true, [](Collider& c) { c.SetEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerScene s;
+        s.Enter();
+        Collider& gone = c.removeZone ? static_cast<Collider&>(s.zone) : s.visitor;
+        Collider& survivor = c.removeZone ? static_cast<Collider&>(s.visitor) : s.zone;
+        Recorder& goneRec = c.removeZone ? s.zoneRec : s.visitorRec;
+        Recorder& survivorRec = c.removeZone ? s.visitorRec : s.zoneRec;
+        c.act(gone);
+        goneRec.Clear();
+        survivorRec.Clear();
+        EXPECT_TRUE(survivorRec.entries.empty());  // not at once
+        s.tw.Frame();
+        ASSERT_EQ(survivorRec.entries.size(), 1u);
+        EXPECT_EQ(survivorRec.entries[0].what, "TriggerExit");
+        EXPECT_EQ(survivorRec.entries[0].other, &gone);
+        EXPECT_TRUE(goneRec.entries.empty());
+        s.tw.Frames(3);
+        EXPECT_EQ(survivorRec.entries.size(), 1u);
+        (void)survivor;
+    }
+}
+
+TEST(Trigger, DestructionInsideSendsExitToTheSurvivorOnly) {
+    for (bool destroyZone : {false, true}) {
+        SCOPED_TRACE(destroyZone ? "zone destroyed" : "visitor destroyed");
+        TriggerScene s;
+        s.Enter();
+        Collider& gone = destroyZone ? static_cast<Collider&>(s.zone) : s.visitor;
+        Recorder& survivorRec = destroyZone ? s.visitorRec : s.zoneRec;
+        survivorRec.Clear();
+        const Ref<Collider> goneRef(gone);
+        Collider* goneAddress = &gone;
+        s.tw->Destroy(gone.gameObject());
+        s.tw.Frame();  // its last step still sees it inside; it goes at the end of the frame
+        EXPECT_FALSE(goneRef);
+        ASSERT_FALSE(survivorRec.entries.empty());
+        EXPECT_EQ(survivorRec.entries.back().what, "TriggerExit");
+        EXPECT_EQ(survivorRec.entries.back().other, goneAddress);
+        EXPECT_EQ(survivorRec.Count("TriggerExit"), 1);
+        survivorRec.Clear();
+        s.tw.Frames(3);
+        EXPECT_TRUE(survivorRec.entries.empty());
+    }
+}
+
+// Deactivates and destroys its target after the frame's physics step, so no step sees it go.
+class Saboteur : public Component {
+  public:
+    GameObject* target = nullptr;
+    void OnUpdate() override {
+        if (!target) return;
+        target->SetActive(false);
+        World::Current().Destroy(*target);
+        target = nullptr;
+    }
+};
+
+TEST(Trigger, DeactivatedThenDestroyedBeforeTheNextStep) {
+    TriggerScene s;
+    s.Enter();
+    s.zoneRec.Clear();
+    auto& saboteur = s.tw->CreateObject("saboteur").AddComponent<Saboteur>();
+    saboteur.target = &s.visitor.gameObject();
+    s.tw.Frame();  // stays, then gone at the end of the frame: the exit comes with the destroy
+    EXPECT_EQ(s.zoneRec.Count("TriggerStay"), 1);
+    EXPECT_EQ(s.zoneRec.Count("TriggerExit"), 1);
+    s.tw.Frames(2);
+    EXPECT_EQ(s.zoneRec.Count("TriggerExit"), 1);
+    EXPECT_EQ(s.zoneRec.entries.size(), 2u);
+}
+
+TEST(Trigger, TriggersDoNotTriggerEachOther) {
+    TriggerScene s;
+    auto& other = Box("Other zone", {0.5f, 0, 0}, {2, 2, 2}, glm::quat(1, 0, 0, 0), true);
+    auto& rec = other.gameObject().AddComponent<Recorder>();
+    s.tw.Frames(3);
+    EXPECT_TRUE(rec.entries.empty());
+}
+
+}  // namespace
