@@ -8,7 +8,7 @@
 namespace platform {
 
 class StorageModule : public EngineModule {
-public:
+  public:
     explicit StorageModule(World&) {}
     void EndFrame() override {
         Prefs::EndFrame();
