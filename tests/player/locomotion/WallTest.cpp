@@ -1,0 +1,293 @@
+// Walls: the detectors, clinging, sliding down, the time limit, the wall jump and its flight.
+#include <cmath>
+
+#include "tests/player/locomotion/LocomotionFixture.hpp"
+
+namespace loco_test {
+namespace {
+
+using game::PlayerController;
+
+// Which walls are usable, on a dinosaur held in the air 5 units up, facing +z.
+struct DetectorCase {
+    const char* name;
+    float h, v;  // stick
+    void (*build)(LocomotionTest&);
+    bool clings;
+};
+
+class WallDetectors : public LocomotionTest, public ::testing::WithParamInterface<DetectorCase> {
+  public:
+    void AddWall(float faceZ, float tilt, float halfWidth, float x) {
+        Wall(faceZ, tilt, halfWidth, x, 5.5625f);
+    }
+    void AddGround(float height) { FlatGround(height); }
+};
+
+TEST_P(WallDetectors, DecideWhetherTheDinosaurClings) {
+    const DetectorCase c = GetParam();
+    c.build(*this);
+    PlayerController& pc = Dino({0, 5, 0}, {.backend = Backend::None});
+    pc.wallJumping.spaceOnWallNeededToWallJumpLength = 0.5f;  // lines reach 1 ahead
+    Frames(2);
+    State().noCollisionTimer() = 0.0f;  // as if it had just touched the wall
+    Stick(c.h, c.v);
+    Frame();
+    EXPECT_EQ(State().currentlyOnWall(), c.clings);
+}
+
+auto* Vertical =
+    +[](LocomotionTest& t) { static_cast<WallDetectors&>(t).AddWall(0.4f, 0.0f, 10.0f, 0.0f); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, WallDetectors,
+    ::testing::Values(
+        DetectorCase{"Vertical", 0, 1, Vertical, true},
+        // The shaped stick: 0.7 gives m = 0.49, under the default 50 %.
+        DetectorCase{"WeakStick", 0.7f, 0, Vertical, false},
+        DetectorCase{"JustEnoughStick", 0.7072f, 0, Vertical, true},
+        DetectorCase{"NoStick", 0, 0, Vertical, false},
+        // Normal 20 degrees above the horizontal: steepness 70 < 80.
+        DetectorCase{"LeaningBack", 0, 1,
+                     +[](LocomotionTest& t) {
+                         static_cast<WallDetectors&>(t).AddWall(0.3f, 20.0f, 10.0f, 0.0f);
+                     },
+                     false},
+        // Normal 30 degrees below the horizontal: steepness 60.
+        DetectorCase{"Overhang", 0, 1,
+                     +[](LocomotionTest& t) {
+                         static_cast<WallDetectors&>(t).AddWall(0.5f, -30.0f, 10.0f, 0.0f);
+                     },
+                     false},
+        // The side lines end a third of a unit to either side, at 0.133 where they cross.
+        DetectorCase{"MiddleAndLeftOnly", 0, 1,
+                     +[](LocomotionTest& t) {
+                         static_cast<WallDetectors&>(t).AddWall(0.4f, 0.0f, 5.0f, -4.95f);
+                     },
+                     true},
+        DetectorCase{"GapInTheMiddle", 0, 1,
+                     +[](LocomotionTest& t) {
+                         auto& w = static_cast<WallDetectors&>(t);
+                         w.AddWall(0.4f, 0.0f, 5.0f, -5.06f);
+                         w.AddWall(0.4f, 0.0f, 5.0f, 5.06f);
+                     },
+                     false},
+        DetectorCase{"GroundJustBelow", 0, 1,
+                     +[](LocomotionTest& t) {
+                         auto& w = static_cast<WallDetectors&>(t);
+                         w.AddWall(0.4f, 0.0f, 10.0f, 0.0f);
+                         w.AddGround(4.75f);  // within 0.3 below the feet
+                     },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With the default space settings the detectors reach 0.5 ahead of the position.
+struct ReachCase {
+    float faceZ;
+    bool clings;
+};
+
+class DefaultWallReach : public LocomotionTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(DefaultWallReach, IsHalfAUnit) {
+    Wall(GetParam().faceZ, 0.0f, 10.0f, 0.0f, 5.5625f);
+    Dino({0, 5, 0}, {.backend = Backend::None});
+    Frames(2);
+    State().noCollisionTimer() = 0.0f;
+    Stick(0, 1);
+    Frame();
+    EXPECT_EQ(State().currentlyOnWall(), GetParam().clings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, DefaultWallReach,
+                         ::testing::Values(ReachCase{0.45f, true}, ReachCase{0.55f, false}));
+
+TEST_F(LocomotionTest, WallDetectorsNeedARecentContact) {
+    Wall(0.4f);
+    Dino({0, 5, 0}, {.backend = Backend::None});
+    Frames(10);  // nothing touched: the contact clock runs on
+    Stick(0, 1);
+    Frame();
+    EXPECT_FALSE(State().middleWallJumpable());
+    EXPECT_FALSE(State().currentlyOnWall());
+}
+
+TEST_F(LocomotionTest, SlidingNeverStartsAClingButClearsTheWallJumpVector) {
+    Wall(0.4f);
+    Dino({0, 5, 0}, {.backend = Backend::None});
+    Frames(2);
+    auto s = State();
+    s.noCollisionTimer() = 0.0f;
+    s.sliding() = true;
+    s.wallJumpDirection() = {1, 2, 3};
+    Stick(0, 1);
+    Frame();
+    EXPECT_TRUE(s.middleWallJumpable());
+    EXPECT_FALSE(s.currentlyOnWall());
+    EXPECT_EQ(s.wallJumpDirection(), glm::vec3(0.0f));
+}
+
+// A dinosaur falling past a tall wall with the stick pushed at it.
+class Clinging : public LocomotionTest {
+  protected:
+    // Returns once it clings (false if it never does).
+    bool JumpAtTheWall(const DinoOptions& options = {}) {
+        FlatGround();
+        Wall(1.0f);
+        Dino({0, 12, 0}, options);
+        Stick(0, 1);
+        for (int i = 0; i < 100; ++i) {
+            Frame();
+            if (State().currentlyOnWall()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Clinging, TurnsAwayFromTheWallAndSlidesDown) {
+    ASSERT_TRUE(JumpAtTheWall({.animator = true}));
+    auto s = State();
+    EXPECT_NEAR(platform::Distance(s.wallNormal(), glm::vec3(0, 0, -1)), 0.0f, 1e-4f);
+    const float ws = Anim()->GetFloat("wallState");
+    EXPECT_TRUE(ws == 3.0f || ws == 4.0f) << ws;
+    EXPECT_EQ(Anim()->currentStateName(0), "WallJump");
+    Stick(0, 0);
+    const float y0 = DinoTransform().position().y;
+    float y = y0;
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+        ASSERT_TRUE(s.currentlyOnWall()) << i;
+        EXPECT_EQ(s.accelerationRate(), 0.0f);
+        EXPECT_EQ(s.moveSpeed(), 0.0f);
+        EXPECT_LE(DinoTransform().position().y, y + 1e-5f);
+        y = DinoTransform().position().y;
+    }
+    // Steps 2 to 41 of the cling drop by 0.02 x 0.0016 n (n + 1) / 2 each: about 0.39.
+    EXPECT_NEAR(y0 - y, 0.39f, 0.05f);
+    // Facing away from the wall, held close to it.
+    EXPECT_LT(platform::RotationAngle(DinoTransform().rotation(), platform::Euler(0, 180, 0)),
+              0.5f);
+    EXPECT_NEAR(DinoTransform().position().z, 1.0f - 0.3f, 0.15f);
+    // The slide-down speed grows by slideDownSpeed / 100 times the cling time each step.
+    const float n = s.wallJumpTimer() / 0.02f;
+    EXPECT_NEAR(s.slideDownSpeed2(), 0.0016f * n * (n + 1.0f) / 2.0f, 1e-3f);
+}
+
+TEST_F(Clinging, TimeLimitEndsTheClingInItsHundredAndFirstStep) {
+    ASSERT_TRUE(JumpAtTheWall());
+    Stick(0, 0);  // no input: no new cling once it lets go
+    auto s = State();
+    int steps = 1;  // the capture step counted
+    while (s.currentlyOnWall() && steps < 200) {
+        Frame();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 101);
+    EXPECT_NEAR(s.slideDownSpeed2(), 8.24f, 0.01f);
+    const float y = DinoTransform().position().y;
+    Frames(10);
+    EXPECT_LT(DinoTransform().position().y, y - 0.3f);  // falling
+}
+
+TEST_F(Clinging, WithoutSlidingItHangsAtOneHeight) {
+    FlatGround();
+    Wall(1.0f);
+    PlayerController& pc = Dino({0, 12, 0});
+    pc.wallJumping.slideDownWalls = false;
+    Stick(0, 1);
+    for (int i = 0; i < 100 && !State().currentlyOnWall(); ++i) Frame();
+    ASSERT_TRUE(State().currentlyOnWall());
+    Stick(0, 0);
+    Frame();
+    const float y = DinoTransform().position().y;
+    Frames(50);
+    EXPECT_TRUE(State().currentlyOnWall());
+    EXPECT_NEAR(DinoTransform().position().y, y, 1e-4f);
+}
+
+TEST_F(Clinging, WallJumpLaunchesAwayAndUp) {
+    ASSERT_TRUE(JumpAtTheWall({.animator = true}));
+    Stick(0, 0);
+    Frames(40);  // turned away by now
+    auto s = State();
+    ASSERT_TRUE(s.currentlyOnWall());
+    PressJump();
+    Frame();
+    const glm::vec3 f = DinoTransform().forward();
+    EXPECT_FALSE(s.currentlyOnWall());
+    EXPECT_TRUE(s.inMidAirFromWallJump());
+    EXPECT_TRUE(s.inMidAirFromJump());
+    EXPECT_TRUE(s.doubleJumpPossible());
+    const glm::vec3 launch = f * 6.0f + glm::vec3(0, 10, 0);
+    EXPECT_NEAR(platform::Distance(s.wallJumpDirection(), launch), 0.0f, 1e-4f);
+    EXPECT_NEAR(s.moveDirection().y, 10.0f - 0.4f, 1e-4f);  // gravity runs off the wall
+    const float ws = Anim()->GetFloat("wallState");
+    EXPECT_TRUE(ws == 1.0f || ws == 2.0f) << ws;
+
+    const glm::vec3 start = DinoTransform().position();
+    Frames(10);
+    const glm::vec3 p = DinoTransform().position();
+    EXPECT_LT(p.z, start.z - 0.8f);  // away from the wall at about 6 per second
+    EXPECT_GT(p.y, start.y + 0.5f);
+    EXPECT_TRUE(s.inMidAirFromWallJump());
+}
+
+TEST_F(Clinging, DoubleJumpOutOfTheWallJumpFlightEndsIt) {
+    ASSERT_TRUE(JumpAtTheWall());
+    Stick(0, 0);
+    Frames(40);
+    PressJump();
+    Frame();
+    Frames(3);
+    ASSERT_TRUE(State().inMidAirFromWallJump());
+    PressJump();
+    Frame();
+    EXPECT_FALSE(State().inMidAirFromWallJump());
+    EXPECT_FALSE(State().doubleJumpPossible());
+    const glm::vec3 e = DinoTransform().eulerAngles();
+    EXPECT_EQ(e.x, 0.0f);
+    EXPECT_EQ(e.z, 0.0f);
+}
+
+TEST_F(Clinging, JumpPressOnAFrameWithoutAPhysicsStepIsLost) {
+    ASSERT_TRUE(JumpAtTheWall());
+    Stick(0, 0);
+    Frames(20);
+    PressJump();
+    world().Frame(0.01f);  // no physics step in this frame
+    world().Frame(0.01f);  // a step, but the press was last frame's
+    EXPECT_TRUE(State().currentlyOnWall());
+    EXPECT_FALSE(State().inMidAirFromWallJump());
+}
+
+TEST_F(Clinging, LandingEndsTheCling) {
+    FlatGround();
+    Wall(1.0f);
+    Dino({0, 3, 0});
+    Stick(0, 1);
+    for (int i = 0; i < 100 && !State().currentlyOnWall(); ++i) Frame();
+    ASSERT_TRUE(State().currentlyOnWall());
+    Stick(0, 0);
+    Frames(100);
+    EXPECT_FALSE(State().currentlyOnWall());
+    EXPECT_TRUE(dino_->grounded.currentlyGrounded);
+}
+
+// Facing exactly against the launch makes the original ratio 0; steering must not divide by it.
+TEST_F(LocomotionTest, FlightSteeringStaysFiniteFacingAgainstTheLaunch) {
+    Dino({0, 20, 0}, {.backend = Backend::None});
+    Frames(2);
+    auto s = State();
+    s.inMidAirFromWallJump() = true;
+    s.jumpedOffWallForWallJump() = true;
+    s.noCollisionTimer() = 10.0f;
+    s.originalWallJumpDirection() = -DinoTransform().forward();  // F . launch = -1
+    s.wallJumpDirection() = {0.0f, 5.0f, 2.0f};
+    Stick(0.3f, 0.8f);
+    Frame();
+    const glm::vec3 w = s.wallJumpDirection();
+    EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z));
+}
+
+}  // namespace
+}  // namespace loco_test
