@@ -7,8 +7,11 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/BulletConvert.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/physics/SphereCollider.hpp"
 
 namespace platform {
 
@@ -454,6 +457,52 @@ void PhysicsWorld::ControllerMoved(CharacterController& cc, uint64_t counterBefo
 
 // ---------------------------------------------------------------- queries
 
+namespace {
+// Bullet's convex ray test leaves normals off by ~1e-5; for primitives the exact normal follows
+// from the hit point, and game code compares normal components with zero.
+bool ExactNormal(const Collider& c, const glm::vec3& point, glm::vec3& normal) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        const Transform& t = box->transform();
+        const glm::vec3 scale = t.lossyScale();
+        const glm::vec3 local =
+            glm::inverse(t.rotation()) * (point - t.position()) / scale - box->center;
+        const glm::vec3 half = glm::abs(box->size * 0.5f);
+        int axis = -1;
+        float best = -1.f;
+        for (int i = 0; i < 3; ++i) {
+            if (half[i] <= 0.f) continue;
+            const float r = std::abs(local[i]) / half[i];
+            if (r > best) best = r, axis = i;
+        }
+        if (axis < 0) return false;
+        glm::vec3 n(0.f);
+        n[axis] = local[axis] < 0.f ? -1.f : 1.f;
+        n /= scale;  // normals go by the inverse scale
+        normal = glm::normalize(t.rotation() * n);
+        return true;
+    }
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        const glm::vec3 d = point - sphere->transform().TransformPoint(sphere->center);
+        if (glm::dot(d, d) < 1e-12f) return false;
+        normal = glm::normalize(d);
+        return true;
+    }
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        glm::vec3 a, b;
+        float radius;
+        capsule->WorldSegment(a, b, radius);
+        const glm::vec3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float u = len2 > 0.f ? glm::clamp(glm::dot(point - a, ab) / len2, 0.f, 1.f) : 0.f;
+        const glm::vec3 d = point - (a + ab * u);
+        if (glm::dot(d, d) < 1e-12f) return false;
+        normal = glm::normalize(d);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float length,
                         int layerMask, RaycastHit* hit) {
     SyncTransforms();
@@ -468,6 +517,7 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
         hit->distance = distance;
         const btScalar n2 = cb.normal.length2();
         hit->normal = n2 > 0 ? ToGlm(cb.normal / btSqrt(n2)) : -unitDirection;
+        ExactNormal(*cb.best, hit->point, hit->normal);
         hit->collider = cb.best;
     }
     return true;

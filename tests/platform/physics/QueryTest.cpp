@@ -226,3 +226,29 @@ TEST(Colliders, RefreshAppliesChangedFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game code tests normal components against zero, so flat faces must give exact axes.
+TEST(Raycast, FlatFacesAndRoundShapesGiveExactNormals) {
+    testing_support::TestWorld tw(0.02f);
+    Box("wall", {0, 1, 5}, {10, 2, 1});
+    auto& tilted = Box("tilted", {20, 0, 0}, {4, 1, 4});
+    tilted.transform().SetRotation(AboutZ(20.f));
+    Spawn<SphereCollider>("ball", {-20, 0, 0}, [](SphereCollider& s) { s.radius = 1; });
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.37f, 1.21f, 0}, {0.1f, 0.05f, 1}, hit));
+    EXPECT_EQ(hit.normal, glm::vec3(0, 0, -1));
+
+    ASSERT_TRUE(Physics::Raycast({20.3f, 5, 0.4f}, {0, -1, 0}, hit));
+    const glm::vec3 up = AboutZ(20.f) * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(hit.normal.x, up.x, 1e-6f);
+    EXPECT_NEAR(hit.normal.y, up.y, 1e-6f);
+    EXPECT_EQ(hit.normal.z, 0.f);
+
+    ASSERT_TRUE(Physics::Raycast({-20, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.normal, glm::vec3(0, 1, 0));
+}
+
+}  // namespace
