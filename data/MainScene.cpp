@@ -5,6 +5,7 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/ui/Text.hpp"
@@ -66,6 +67,9 @@ void BuildCanvas(World& w) {
     GameObject& cashPanel = Child(w, canvas, "CashPanel");
     cashPanel.SetActive(false);
     legacy.Cashpanel = cashPanel;
+    Child(w, canvas, "CashButton")
+        .AddComponent<Button>()
+        .onClick.AddBinding(Ref<Component>(legacy), "CashPanelShow");
 
     GameObject& settingsPanel = Child(w, canvas, "SettingsPanel");
     auto makeSwitch = [&](const char* name) -> Slider& {
@@ -81,6 +85,12 @@ void BuildCanvas(World& w) {
     settings.pushNotificationsSlider = push;
     settings.soundSlider = sound;
     settings.SettingsPanel = settingsPanel;
+    Child(w, canvas, "SettingsButton")
+        .AddComponent<Button>()
+        .onClick.AddBinding(Ref<Component>(settings), "SettingsPanelActive", true);
+    Child(w, settingsPanel, "CloseButton")
+        .AddComponent<Button>()
+        .onClick.AddBinding(Ref<Component>(settings), "SettingsPanelActive", false);
 }
 
 }  // namespace

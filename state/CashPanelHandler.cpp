@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "state/StringKeys.hpp"
 
@@ -22,6 +23,9 @@ void CashPanelHandler::CashPanelShow() {
     if (auto* panel = Cashpanel.Get()) panel->SetActive(true);
     const int total = platform::Prefs::GetInt(StringKeys::Key_CashtOTAL, 0);
     constexpr int kTop = std::numeric_limits<int>::max();
+    if (total > kTop - 50)
+        platform::Log::Warning(
+            "CashPanelHandler: cash total limit reached; the total stops there.");
     platform::Prefs::SetInt(StringKeys::Key_CashtOTAL, total > kTop - 50 ? kTop : total + 50);
     UpdateCashText();
 }

@@ -16,7 +16,7 @@ class CashPanelHandler : public platform::Component {
     void OnStart() override;
 
     void UpdateCashText();
-    // Opens the panel and adds 50 to the stored total (not flushed).
+    // Opens the panel and adds 50 to the stored total (not flushed), stopping at the int32 limit.
     void CashPanelShow();
 
     static void Messages(platform::MessageTable& t) {

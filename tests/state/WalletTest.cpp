@@ -262,6 +262,14 @@ TEST_F(WalletTest, CashPanelAddsFiftyPerShow) {
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_EQ(label.text, "170");
     EXPECT_EQ(Prefs::GetInt(game::StringKeys::Key_CashtOTAL), 170);
+
+    Prefs::SetInt(game::StringKeys::Key_CashtOTAL, INT_MAX - 10);
+    LogCapture log;
+    handler.CashPanelShow();
+    EXPECT_EQ(label.text, std::to_string(INT_MAX));
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "CashPanelHandler: cash total limit reached; the total stops there."),
+              1u);
 }
 
 }  // namespace
