@@ -212,6 +212,12 @@ void PlayerController::OnUpdate() {
         pos.y = b.center.y - b.extents.y + 0.1f;
     } else {
         pos.y += 0.1f;  // no collider: the position is the bottom
+        if (!warnedNoCollider_) {
+            warnedNoCollider_ = true;
+            platform::Log::Warning(
+                "PlayerController: the dinosaur has no collider; its position is taken as its "
+                "feet.");
+        }
     }
 
     if (wallJumping.showWallJumpDetectors) DrawWallDetectors();
@@ -964,9 +970,11 @@ void PlayerController::GroundSnap() {
     if (!byController && !byBody) return;
 
     // The ground's world height, not its distance below: a pull that grows with altitude. Below
-    // height 0 it would throw a controller upwards, so a controller never snaps up.
+    // height 0 it would throw a controller upwards, so whenever the controller does the moving
+    // (whichever rule let the snap apply) it never snaps up. A lone body keeps the pull: its
+    // move adds its own height back.
     float lift = hit.point.y;
-    if (byController && !byBody && lift < 0.0f) lift = 0.0f;
+    if (ActiveController() && lift < 0.0f) lift = 0.0f;
     moveDirection.y -= lift;
 
     RaycastHit f, b;

@@ -212,6 +212,7 @@ class PlayerController : public platform::Component {
     bool Line(const glm::vec3& from, const glm::vec3& to, platform::RaycastHit& into) const;
 
     bool warnedNoCamera_ = false;
+    bool warnedNoCollider_ = false;
     static inline std::uint64_t castsMade_ = 0;
 };
 

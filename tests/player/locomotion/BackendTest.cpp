@@ -89,6 +89,7 @@ TEST_F(Backends, DisableResetStopsARigidBody) {
 
 TEST_F(Backends, NeitherBackEndUpdatesStateButNeverMoves) {
     FlatGround();
+    platform::LogCapture log;
     Dino({0, 0, 0}, {.backend = Backend::None});
     Stick(0, 1);
     Frames(60);
@@ -99,6 +100,10 @@ TEST_F(Backends, NeitherBackEndUpdatesStateButNeverMoves) {
     Frame();
     EXPECT_EQ(State().moveDirection().y, 6.0f);
     EXPECT_EQ(DinoTransform().position(), glm::vec3(0.0f));
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning,
+                        "PlayerController: the dinosaur has no collider; its position is taken as "
+                        "its feet."),
+              1u);
 }
 
 TEST_F(Backends, DisabledControllerStopsMovingAndResumesWhenEnabled) {

@@ -42,9 +42,11 @@ void LocomotionTest::Slope(float degrees, float height, float z0, float extent) 
     Box(top + rot * glm::vec3(0.0f, -0.5f, 0.0f), {2.0f * extent, 1.0f, 2.0f * extent}, rot);
 }
 
-void LocomotionTest::Valley(float degreesA, float degreesB, bool alongZ) {
+void LocomotionTest::Valley(float degreesA, float degreesB, bool alongZ, float yaw) {
+    const glm::quat turn = AngleAxis(yaw, platform::Vec::up);
     // Each face starts at the crease and runs 10 units up its own side.
-    auto face = [&](const glm::quat& rot, const glm::vec3& along) {
+    auto face = [&](const glm::quat& tilt, const glm::vec3& along) {
+        const glm::quat rot = turn * tilt;
         const glm::vec3 dir = rot * along;
         const glm::vec3 n = rot * platform::Vec::up;
         const glm::vec3 size =
@@ -76,7 +78,7 @@ game::PlayerController& LocomotionTest::Dino(const glm::vec3& feet, const DinoOp
     platform::Template t{"Dino", [o](GameObject& root) {
                              root.SetTag("Player");
                              const glm::vec3 center(0.0f, o.height * 0.5f, 0.0f);
-                             if (o.backend == Backend::Controller) {
+                             if (o.backend == Backend::Controller || o.backend == Backend::Both) {
                                  auto& cc = root.AddComponent<platform::CharacterController>();
                                  cc.radius = o.radius;
                                  cc.height = o.height;
@@ -88,6 +90,11 @@ game::PlayerController& LocomotionTest::Dino(const glm::vec3& feet, const DinoOp
                                  capsule.center = center;
                                  auto& rb = root.AddComponent<platform::Rigidbody>();
                                  rb.freezeRotation = true;
+                             }
+                             if (o.backend == Backend::Both) {
+                                 auto& rb = root.AddComponent<platform::Rigidbody>();
+                                 rb.isKinematic = true;
+                                 rb.useGravity = false;
                              }
                              root.AddComponent<game::PlayerController>();
                              if (o.animator)

@@ -100,7 +100,8 @@ class PlayerControllerTestAccess {
 
 namespace loco_test {
 
-enum class Backend { Controller, Body, None };
+// Both: a controller plus a kinematic body without gravity, so the controller does the moving.
+enum class Backend { Controller, Body, Both, None };
 
 struct DinoOptions {
     Backend backend = Backend::Controller;
@@ -131,8 +132,8 @@ class LocomotionTest : public ::testing::Test {
     // A plane through (0, height, z0) rising towards +z by `degrees`, reaching `extent` each way.
     void Slope(float degrees, float height = 0.0f, float z0 = 0.0f, float extent = 40.0f);
     // Two faces of `degrees` meeting in a crease at the origin, opposing along world z
-    // (alongZ) or along world x.
-    void Valley(float degreesA, float degreesB, bool alongZ = true);
+    // (alongZ) or along world x, the whole turned by `yaw` about the vertical.
+    void Valley(float degreesA, float degreesB, bool alongZ = true, float yaw = 0.0f);
     // A wall 40 high whose face towards -z passes through (xCenter, centerY, faceZ), leaning
     // back by `tiltDegrees` (negative: an overhang).
     void Wall(float faceZ, float tiltDegrees = 0.0f, float halfWidth = 10.0f, float xCenter = 0.0f,

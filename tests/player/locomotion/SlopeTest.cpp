@@ -100,6 +100,7 @@ struct BetweenCase {
     float a, b;  // face slopes; 0/0 is flat ground
     bool alongZ;
     bool expected;
+    float yaw = 0.0f;  // the ditch turned about the vertical
 };
 
 class BetweenSlopes : public LocomotionTest, public ::testing::WithParamInterface<BetweenCase> {};
@@ -109,19 +110,23 @@ TEST_P(BetweenSlopes, OnlyTwoSteepFacesOpposingAlongWorldZCount) {
     if (c.a == 0.0f && c.b == 0.0f)
         FlatGround();
     else
-        Valley(c.a, c.b, c.alongZ);
+        Valley(c.a, c.b, c.alongZ, c.yaw);
     Dino({0, 0.05f, 0}, {.backend = Backend::None});
     Frames(2);
     EXPECT_EQ(State().inBetweenSlidableSurfaces(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ground, BetweenSlopes,
-                         ::testing::Values(BetweenCase{"Flat", 0, 0, true, false},
-                                           BetweenCase{"SteepDitchAlongZ", 40, 40, true, true},
-                                           BetweenCase{"ShallowerSteepDitch", 30, 30, true, true},
-                                           BetweenCase{"SteepDitchAlongX", 40, 40, false, false},
-                                           BetweenCase{"OneFaceWalkable", 40, 20, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ground, BetweenSlopes,
+    ::testing::Values(BetweenCase{"Flat", 0, 0, true, false},
+                      BetweenCase{"SteepDitchAlongZ", 40, 40, true, true},
+                      BetweenCase{"ShallowerSteepDitch", 30, 30, true, true},
+                      BetweenCase{"SteepDitchAlongX", 40, 40, false, false},
+                      BetweenCase{"SteepDitchTurnedHalf", 40, 40, true, true, 180.0f},
+                      // Its turned normals keep z of +-6e-8, opposite signs.
+                      BetweenCase{"SteepDitchAlongXTurnedHalf", 40, 40, false, false, 180.0f},
+                      BetweenCase{"OneFaceWalkable", 40, 20, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Slopes, BetweenSlopesFlagKeepsItsValueInAJumpWithNothingBelow) {
     Dino({0, 20, 0}, {.backend = Backend::None});
@@ -243,6 +248,7 @@ struct SnapCase {
     float degrees;
     float height;
     float expectedY;  // moveDirection.y after a step at rest
+    Backend backend = Backend::Controller;
 };
 
 class GroundSnap : public LocomotionTest, public ::testing::WithParamInterface<SnapCase> {};
@@ -253,7 +259,8 @@ TEST_P(GroundSnap, PullsByTheGroundHeightOnTiltedGround) {
         FlatGround(c.height);
     else
         Slope(c.degrees, c.height);
-    Dino({0, c.height + 0.02f, 0}, {.rotation = Yaw(90)});  // facing across the slope
+    Dino({0, c.height + 0.02f, 0},
+         {.backend = c.backend, .rotation = Yaw(90)});  // facing across the slope
     ASSERT_TRUE(Settle());
     const glm::vec3 rest = DinoTransform().position();
     Frames(50);
@@ -269,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapCase{"FlatHigh", 0.0f, 12.0f, -0.4f},
                       SnapCase{"SlopeAtZero", 10.0f, 0.0f, -0.4f},
                       // Below height 0 the pull would throw the dinosaur up: no snap then.
-                      SnapCase{"SlopeBelowZero", 10.0f, -12.0f, -0.4f}),
+                      SnapCase{"SlopeBelowZero", 10.0f, -12.0f, -0.4f},
+                      // The body's rule lets the snap apply too, but the controller moves.
+                      SnapCase{"SlopeBelowZeroWithBody", 10.0f, -12.0f, -0.4f, Backend::Both}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After a slide the movement carries on unless slide friction is off.

@@ -273,6 +273,40 @@ TEST_F(Clinging, LandingEndsTheCling) {
     EXPECT_TRUE(dino_->grounded.currentlyGrounded);
 }
 
+// The flight's corrections against the launch, with the default multiples: forward 0.015 x the
+// ratio, backward 0.025 / the ratio, sideways 0.075 or 0.01125. The dinosaur faces +z, the stick
+// is centred, and one step first takes 4 % off the horizontal parts. Ratios 4 against 2 each time.
+struct SteerCase {
+    const char* name;
+    glm::vec3 current, original;  // wallJumpDirection, originalWallJumpDirection
+    glm::vec3 expected;
+};
+
+class FlightSteering : public LocomotionTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(FlightSteering, CorrectsTowardsTheLaunch) {
+    const SteerCase c = GetParam();
+    Dino({0, 20, 0}, {.backend = Backend::None});
+    Frames(2);
+    auto s = State();
+    s.inMidAirFromWallJump() = true;
+    s.jumpedOffWallForWallJump() = true;
+    s.noCollisionTimer() = 10.0f;
+    s.wallJumpDirection() = c.current;
+    s.originalWallJumpDirection() = c.original;
+    Frame();
+    EXPECT_NEAR(platform::Distance(s.wallJumpDirection(), c.expected), 0.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, FlightSteering,
+    ::testing::Values(
+        SteerCase{"ForwardLarger", {0, 0, 3}, {0, 0, 1}, {0, 0, 2.88f - 2.0f * 0.015f}},
+        SteerCase{"ForwardSmaller", {0, 0, 1}, {0, 0, 3}, {0, 0, 0.96f + 0.025f / 0.5f}},
+        SteerCase{"RightLarger", {3, 0, 0}, {1, 0, 0}, {2.88f - 2.0f * 2.0f * 0.075f, 0, 0}},
+        SteerCase{"RightSmaller", {1, 0, 0}, {3, 0, 0}, {0.96f + 0.01125f / (0.5f * 2.0f), 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Facing exactly against the launch makes the original ratio 0; steering must not divide by it.
 TEST_F(LocomotionTest, FlightSteeringStaysFiniteFacingAgainstTheLaunch) {
     Dino({0, 20, 0}, {.backend = Backend::None});
