@@ -8,7 +8,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
-#include "tests/platform/anim/AllocationCounter.hpp"
+#include "tests/support/alloc/AllocationCounter.hpp"
 #include "tests/support/TestWorld.hpp"
 
 using namespace platform;
@@ -444,7 +444,7 @@ TEST(AnimatorSteadyStateTest, PlaybackWithEventsAndTransitionsAllocatesNothing) 
     auto& a = o.AddComponent<Animator>(EventGraph());
     auto& b = testing_support::MakeObject("Raptor").AddComponent<Animator>(Graph());
     tw.Frames(5);
-    anim_tests::AllocationCounter counter;
+    testing_support::AllocationCounter counter;
     for (int i = 0; i < 20; ++i) {  // laps, events, trigger and float transitions, cross-fades
         b.SetFloat("speed", i % 2 ? 1.f : 0.f);
         if (i % 5 == 0) b.SetTrigger("Attack");

@@ -10,7 +10,7 @@
 #include "platform/input/Keyboard.hpp"
 #include "platform/input/ScriptedInput.hpp"
 #include "platform/input/TouchInput.hpp"
-#include "tests/platform/input/AllocationCounter.hpp"
+#include "tests/support/alloc/AllocationCounter.hpp"
 #include "tests/support/TestWorld.hpp"
 
 using namespace platform;
@@ -177,7 +177,7 @@ TEST_F(InputTest, SteadySamplingAndReadsAllocateNothing) {
     script.Hold("Fire");
     script.Press("Jump");
     tw.Frames(2);  // every name has been seen once
-    input_tests::AllocationCounter counter;
+    testing_support::AllocationCounter counter;
     float sum = 0.f;
     for (int i = 0; i < 20; ++i) {
         script.SetAxis("Vertical", i % 2 ? 1.f : -1.f);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/DebugLines.hpp"
-#include "tests/platform/physics/AllocationCounter.hpp"
+#include "tests/support/alloc/AllocationCounter.hpp"
 #include "tests/platform/physics/PhysicsTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -56,7 +56,7 @@ TEST(PhysicsSteadyState, MovesCastsStepsAndEventsAllocateNothing) {
     ASSERT_GT(tally.triggers, 0);
     ASSERT_GT(tally.hits, 0);
     ASSERT_GT(crateTally.collisions, 0);
-    AllocationCounter counter;
+    testing_support::AllocationCounter counter;
     run(400);
     EXPECT_EQ(counter.count(), 0u);
     Debug::SetEnabled(false);

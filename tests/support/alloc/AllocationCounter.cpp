@@ -1,4 +1,4 @@
-#include "tests/platform/physics/AllocationCounter.hpp"
+#include "tests/support/alloc/AllocationCounter.hpp"
 
 #include <cstdlib>
 #include <new>
@@ -6,7 +6,7 @@
 // Every plain form is replaced, so new and delete always pair up (sanitizers check that).
 namespace {
 void* Allocate(std::size_t size) noexcept {
-    if (physics_test::gCounting) ++physics_test::gAllocations;
+    if (testing_support::gCounting) ++testing_support::gAllocations;
     return std::malloc(size ? size : 1);
 }
 }  // namespace

@@ -4,11 +4,12 @@
 #include <atomic>
 #include <cstddef>
 
-namespace physics_test {
+namespace testing_support {
 
 inline std::atomic<bool> gCounting{false};
 inline std::atomic<size_t> gAllocations{0};
 
+// Allocations between construction and count().
 class AllocationCounter {
   public:
     AllocationCounter() {
@@ -19,4 +20,4 @@ class AllocationCounter {
     size_t count() const { return gAllocations; }
 };
 
-}  // namespace physics_test
+}  // namespace testing_support
