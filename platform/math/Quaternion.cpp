@@ -19,11 +19,6 @@ float WrapDegrees(double degrees) {
     return f;
 }
 
-Vector3 AnyPerpendicular(const Vector3& d) {
-    Vector3 p = Cross(Vec::up, d);
-    if (SqrMagnitude(p) < 1e-6f) p = Cross(Vec::right, d);
-    return Normalized(p);
-}
 }  // namespace
 
 float Dot(const Quaternion& p, const Quaternion& q) {

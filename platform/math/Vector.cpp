@@ -7,14 +7,11 @@
 
 namespace platform {
 
-namespace {
-// A unit vector at right angles to unit d, preferring a horizontal one.
 Vector3 AnyPerpendicular(const Vector3& d) {
     Vector3 p = Cross(Vec::up, d);
     if (SqrMagnitude(p) < 1e-6f) p = Cross(Vec::right, d);
     return Normalized(p);
 }
-}  // namespace
 
 // Written out so the summation order, and so the float result, is fixed.
 float Dot(const Vector3& a, const Vector3& b) {

@@ -41,6 +41,8 @@ bool IsNearZero(const Vector2& v);
 
 // v with its component along n removed; v itself when n is zero.
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n);
+// A unit vector at right angles to unit d, preferring a horizontal one.
+Vector3 AnyPerpendicular(const Vector3& d);
 // The component of v along onNormal; zero when onNormal is zero.
 Vector3 Project(const Vector3& v, const Vector3& onNormal);
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);
