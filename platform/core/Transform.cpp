@@ -4,43 +4,10 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/math/Quaternion.hpp"
 
 namespace platform {
 namespace {
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.29578f;
-
-glm::quat EulerToQuat(const glm::vec3& deg) {
-    // z first, then x, then y.
-    const glm::quat qx = glm::angleAxis(deg.x * kDegToRad, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(deg.y * kDegToRad, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(deg.z * kDegToRad, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
-}
-
-float Wrap360(float a) {
-    a = std::fmod(a, 360.f);
-    if (a < 0.f) a += 360.f;
-    if (a >= 360.f) a -= 360.f;
-    return a;
-}
-
-glm::vec3 QuatToEuler(const glm::quat& q) {
-    // Inverse of y * x * z: read x from the forward vector's height, then y and z.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sx = glm::clamp(-m[2][1], -1.f, 1.f);
-    float x = std::asin(sx), y, z;
-    if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Looking straight up or down: fold z into y.
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.f;
-    }
-    return {Wrap360(x * kRadToDeg), Wrap360(y * kRadToDeg), Wrap360(z * kRadToDeg)};
-}
-
 glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
     glm::mat4 m = glm::mat4_cast(r);
     m[0] *= s.x;
@@ -116,16 +83,16 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::vec3 Transform::eulerAngles() const {
-    return QuatToEuler(rotation());
+    return EulerAngles(rotation());
 }
 void Transform::SetEulerAngles(const glm::vec3& d) {
-    SetRotation(EulerToQuat(d));
+    SetRotation(Euler(d));
 }
 glm::vec3 Transform::localEulerAngles() const {
-    return QuatToEuler(localRotation_);
+    return EulerAngles(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-    SetLocalRotation(EulerToQuat(d));
+    SetLocalRotation(Euler(d));
 }
 
 glm::vec3 Transform::forward() const {
@@ -148,19 +115,13 @@ void Transform::Translate(const glm::vec3& worldDelta) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-    SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
+    SetLocalRotation(localRotation_ * Euler(eulerDegrees));
 }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
-    glm::vec3 f = worldPoint - position();
+    const glm::vec3 f = worldPoint - position();
     if (glm::dot(f, f) < 1e-10f) return;
-    f = glm::normalize(f);
-    glm::vec3 r = glm::cross(worldUp, f);
-    if (glm::dot(r, r) < 1e-10f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking along up
-    if (glm::dot(r, r) < 1e-10f) r = glm::vec3(1, 0, 0);
-    r = glm::normalize(r);
-    const glm::vec3 u = glm::cross(f, r);
-    SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
+    SetRotation(LookRotation(f, worldUp));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
