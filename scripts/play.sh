@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/play -j "$(nproc)" --target dinogame
+if ! cmake --build build/play -j "$(nproc)" --target dinogame >build/play/build.log 2>&1; then
+    cat build/play/build.log
+    exit 1
+fi
 [ $# -gt 0 ] || set -- --headless --seconds 5
 exec build/play/app/dinogame "$@"
