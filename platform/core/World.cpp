@@ -11,6 +11,7 @@ World* World::current_ = nullptr;
 
 namespace {
 constexpr int kPersistentScene = -100;
+constexpr int kAllScenes = -101;
 constexpr uint32_t kListBits[4] = {kUpdate, kFixedUpdate, kLateUpdate, kPlatformLateUpdate};
 
 // Preorder walk of an object and its children.
@@ -30,9 +31,7 @@ World::World() {
 
 World::~World() {
     // Everything goes, persistent objects too, with their disable and destroy callbacks.
-    for (GameObject* o : objects_)
-        if (o && !o->transform().parent()) Destroy(*o);
-    ProcessDestroys();
+    DestroyRoots(kAllScenes);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
@@ -114,7 +113,8 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
         if (parent->gameObject().constructing_) o->constructing_ = true;
     }
     if (o->constructing_) {
-        if (!parent) buildRoots_.push_back(o);
+        // Under a live parent the batch would never reach it through a root of its own.
+        if (!parent || !parent->gameObject().constructing_) buildRoots_.push_back(o);
     } else if (o->activeInHierarchy()) {
         o->created_ = true;  // nothing to create yet; components added later run their own
     }
@@ -140,6 +140,8 @@ Ref<GameObject> World::Instantiate(const Template& t, Transform* parent) {
         if (t.build) t.build(root);
     } catch (const std::exception& e) {
         Log::Error("Template " + t.name + " failed to build: " + e.what());
+    } catch (...) {
+        Log::Error("Template " + t.name + " failed to build: unknown exception");
     }
     if (parent) {
         // The template's own pose is taken as relative to the parent.
@@ -238,10 +240,18 @@ void World::RunPendingStarts() {
         if (!c) continue;
         c->startQueued_ = false;
         if (c->started_ || !c->enabledState_) continue;  // re-queued at its next enable
+        if (DestroyPending(*c)) continue;  // gone at the end of this frame (a duplicate manager)
         c->started_ = true;
         Guarded(c, "OnStart", [&] { c->OnStart(); });
         if (ref && c->enabledState_) UpdateCallLists(*c);
     }
+}
+
+bool World::DestroyPending(const Component& c) {
+    if (c.destroyPending_) return true;
+    for (const GameObject* o = c.gameObject_; o; o = o->parentObject())
+        if (o->destroyPending_) return true;
+    return false;
 }
 
 void World::ComponentAttached(Component& c) {
@@ -455,10 +465,24 @@ const std::string& World::activeSceneName() const {
     return it == scenes_.end() ? none : it->second.name;
 }
 
+void World::DestroyRoots(int scene) {
+    // Destroy callbacks may spawn objects (a death effect); those go too. A few passes only, in
+    // case a callback keeps spawning.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (GameObject* o : objects_) {
+            if (o && !o->transform().parent() && (scene == kAllScenes || o->scene_ == scene)) {
+                Destroy(*o);
+                any = true;
+            }
+        }
+        if (!any) return;
+        ProcessDestroys();
+    }
+}
+
 void World::UnloadScene(int scene) {
-    for (GameObject* o : objects_)
-        if (o && !o->transform().parent() && o->scene_ == scene) Destroy(*o);
-    ProcessDestroys();
+    DestroyRoots(scene);
     for (auto& m : modules_) m->SceneUnloaded();
 }
 
@@ -476,11 +500,21 @@ void World::LoadSceneNow(int buildIndex) {
         if (it->second.builder) it->second.builder(*this);
     } catch (const std::exception& e) {
         Log::Error("Scene " + it->second.name + " failed to build: " + e.what());
+    } catch (...) {
+        Log::Error("Scene " + it->second.name + " failed to build: unknown exception");
     }
     EndBuild();
 }
 
 // ---------------------------------------------------------------- frame
+
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        Log::Warning("Ignoring a time scale that is not a finite number.");
+        return;
+    }
+    timeScale_ = scale < 0.f ? 0.f : scale;
+}
 
 void World::Post(std::function<void()> callback) {
     std::lock_guard lock(postedMutex_);
@@ -521,7 +555,9 @@ void World::Frame(float deltaSeconds) {
         inFixedStep_ = true;
         auto& fixed = lists_[1];
         ++fixed.iterating;
-        for (size_t i = 0; i < fixed.items.size(); ++i)
+        // One call per pass: a component switched off and on again inside it waits for the next.
+        const size_t fixedCount = fixed.items.size();
+        for (size_t i = 0; i < fixedCount; ++i)
             if (Component* c = fixed.items[i])
                 Guarded(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
         --fixed.iterating;
@@ -539,7 +575,8 @@ void World::Frame(float deltaSeconds) {
     {
         auto& update = lists_[0];
         ++update.iterating;
-        for (size_t i = 0; i < update.items.size(); ++i)
+        const size_t updateCount = update.items.size();
+        for (size_t i = 0; i < updateCount; ++i)
             if (Component* c = update.items[i]) Guarded(c, "OnUpdate", [c] { c->OnUpdate(); });
         --update.iterating;
         update.Compact(0);
@@ -557,7 +594,8 @@ void World::Frame(float deltaSeconds) {
         auto& late = lists_[li];
         ++late.iterating;
         const char* name = li == 2 ? "OnLateUpdate" : "OnPlatformLateUpdate";
-        for (size_t i = 0; i < late.items.size(); ++i) {
+        const size_t lateCount = late.items.size();
+        for (size_t i = 0; i < lateCount; ++i) {
             Component* c = late.items[i];
             if (!c) continue;
             if (li == 2)
@@ -672,10 +710,13 @@ void World::RunTimers() {
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer& t = timers_[i];
         if (t.cancelled || !t.owner) continue;
-        if (t.due <= time_ + 1e-9 && t.setFrame < frame_)
+        if (t.due <= time_ + 1e-9 && t.setFrame < frame_) {
             firing_.push_back(std::move(t));
-        else
-            timers_[kept++] = std::move(t);
+        } else {
+            // A self-move would empty a long name.
+            if (kept != i) timers_[kept] = std::move(t);
+            ++kept;
+        }
     }
     timers_.resize(kept);
     for (size_t i = 0; i < firing_.size(); ++i) {
@@ -720,6 +761,10 @@ void Routine::promise_type::unhandled_exception() {
 void detail::SetWait(RoutineState& state, WaitKind kind, double seconds,
                      std::function<bool()> pred) {
     World& w = World::Current();
+    if (std::isnan(seconds)) {
+        Log::Warning("A routine waited NaN seconds; it goes on next frame.");
+        seconds = 0;
+    }
     state.wait = kind;
     state.setFrame = w.frame_;
     state.predicate = std::move(pred);

@@ -98,7 +98,7 @@ class World {
     double timeAsDouble() const { return time_; }
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+    void SetTimeScale(float scale);  // negative reads as 0; not finite: ignored
     uint64_t frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixedStep_; }
 
@@ -187,6 +187,8 @@ class World {
     void FreeComponent(Component& c);
     void TagChanged(GameObject& o, const std::string& oldTag);
     void UnloadScene(int scene);
+    void DestroyRoots(int scene);
+    static bool DestroyPending(const Component& c);
     void BeginBuild();
     void EndBuild();
 

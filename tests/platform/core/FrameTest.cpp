@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "platform/core/Time.hpp"
@@ -110,6 +112,26 @@ class InvokesThenDies : public Timed {
     }
 };
 
+class LongNamed : public Component {
+  public:
+    int fired = 0;
+    void SpawnTheNextObstacleWave() { ++fired; }
+    static void Messages(MessageTable& t) {
+        t.Add("SpawnTheNextObstacleWave", &LongNamed::SpawnTheNextObstacleWave);
+    }
+};
+
+// A name past the small-string buffer must survive the pass that keeps waiting timers in place.
+TEST(FrameTest, AWaitingTimerKeepsALongOperationName) {
+    TestWorld tw(0.1f);
+    auto& c = testing_support::MakeObject().AddComponent<LongNamed>();
+    c.Invoke("SpawnTheNextObstacleWave", 0.35f);
+    tw.Frames(2);
+    EXPECT_TRUE(c.IsInvoking("SpawnTheNextObstacleWave"));
+    tw.Frames(3);
+    EXPECT_EQ(c.fired, 1);
+}
+
 TEST(FrameTest, ZeroDelayTimerOnAnObjectDestroyedInTheSameFrameNeverFires) {
     Journal().clear();
     TestWorld tw;
@@ -127,6 +149,151 @@ TEST(FrameTest, UnknownOperationWarnsOnce) {
     EXPECT_EQ(
         log.Count(LogLevel::Warning, "Trying to invoke Timed.Nope which is not a known operation."),
         1u);
+}
+
+TEST(FrameTest, BadFrameTimesAreSafe) {
+    struct Counter : Component {
+        int steps = 0;
+        void OnFixedUpdate() override { ++steps; }
+    };
+    struct Case {
+        float dt;
+        double advance;
+    };
+    const double maxDt = World::kMaximumDeltaTime;
+    for (Case k :
+         {Case{std::nanf(""), 0}, Case{-1.f, 0}, Case{INFINITY, maxDt}, Case{1e9f, maxDt}}) {
+        SCOPED_TRACE(k.dt);
+        TestWorld tw;
+        auto& c = testing_support::MakeObject().AddComponent<Counter>();
+        tw->Frame(0.f);
+        const double before = tw->timeAsDouble();
+        tw->Frame(k.dt);
+        EXPECT_NEAR(tw->timeAsDouble() - before, k.advance, 1e-6);
+        EXPECT_LE(c.steps, 17);  // the capped frame makes a bounded number of steps
+        tw->Frame(0.02f);        // and the loop goes on normally
+        EXPECT_TRUE(std::isfinite(tw->time()));
+    }
+}
+
+TEST(FrameTest, TimeScaleRejectsNonFiniteValues) {
+    TestWorld tw;
+    tw->SetTimeScale(0.5f);
+    LogCapture log;
+    tw->SetTimeScale(std::nanf(""));
+    tw->SetTimeScale(INFINITY);
+    EXPECT_EQ(tw->timeScale(), 0.5f);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Ignoring a time scale that is not a finite number."),
+              2u);
+    tw->SetTimeScale(-2.f);
+    EXPECT_EQ(tw->timeScale(), 0.f);
+}
+
+// Spawns a component from its first fixed step; that start comes right after the step.
+class SpawnsInFixedStep : public Component {
+  public:
+    bool armed = false;
+    void OnFixedUpdate() override {
+        if (!armed) return;
+        armed = false;
+        Journal().push_back("fixed");
+        testing_support::MakeObject().AddComponent<Recorder>("new");
+    }
+};
+
+TEST(FrameTest, StartsOfObjectsMadeInAFixedStepRunAfterThatStep) {
+    Journal().clear();
+    TestWorld tw(0.045f);
+    auto& s = testing_support::MakeObject().AddComponent<SpawnsInFixedStep>();
+    tw.Frame();  // its own start
+    s.armed = true;
+    tw->Module<Probe>();
+    Journal().clear();
+    tw.Frame();
+    EXPECT_EQ(Journal(), (Lines{"input", "fixed", "new:create", "new:enable", "physics",
+                                "new:start", "physics", "ui", "anim", "end"}));
+}
+
+// Throws from the callback named by its mode; records what ran.
+class Faulty : public Component {
+  public:
+    explicit Faulty(std::string mode) : mode_(std::move(mode)) {}
+    void OnCreate() override { Run("OnCreate"); }
+    void OnEnable() override { Run("OnEnable"); }
+    void OnStart() override { Run("OnStart"); }
+    void OnUpdate() override { Run("OnUpdate"); }
+    void OnFixedUpdate() override { Run("OnFixedUpdate"); }
+    void OnLateUpdate() override { Run("OnLateUpdate"); }
+    void OnDisable() override { Run("OnDisable"); }
+    void OnDestroy() override { Run("OnDestroy"); }
+    void Op() { Run("Op"); }
+    static void Messages(MessageTable& t) { t.Add("Op", &Faulty::Op); }
+    std::vector<std::string> ran;
+
+  private:
+    void Run(const char* what) {
+        if (std::find(ran.begin(), ran.end(), what) == ran.end()) ran.push_back(what);
+        if (mode_ == what) throw std::runtime_error("boom");
+    }
+    std::string mode_;
+};
+
+TEST(FrameTest, EveryCallbackRunsInAGuard) {
+    for (const char* mode : {"OnCreate", "OnEnable", "OnStart", "OnUpdate", "OnFixedUpdate",
+                             "OnLateUpdate", "OnDisable", "OnDestroy", "Op"}) {
+        SCOPED_TRACE(mode);
+        TestWorld tw(0.02f);
+        LogCapture log;
+        auto& o = testing_support::MakeObject();
+        auto& f = o.AddComponent<Faulty>(mode);
+        auto& next = testing_support::MakeObject().AddComponent<Timed>();
+        next.logFrames = true;
+        tw.Frames(2);
+        f.Invoke("Op", 0.f);
+        tw.Frame();
+        const auto ran = f.ran;  // the lifecycle went on past the fault
+        EXPECT_EQ(ran, (std::vector<std::string>{"OnCreate", "OnEnable", "OnStart", "OnFixedUpdate",
+                                                 "OnUpdate", "OnLateUpdate", "Op"}));
+        tw->Destroy(o);
+        tw.Frame();
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in Faulty.") + mode + ": boom"),
+                  std::string(mode).find("Update") != std::string::npos ? 4u : 1u);
+        EXPECT_GE(std::count(Journal().begin(), Journal().end(), "late"), 4);  // others went on
+        Journal().clear();
+    }
+}
+
+// Resets itself by switching off and on, as a restart does.
+class Toggles : public Component {
+  public:
+    bool object = false;
+    int updates = 0;
+    void OnUpdate() override { Toggle(); }
+    void OnFixedUpdate() override { Toggle(); }
+    void OnLateUpdate() override { Toggle(); }
+
+  private:
+    void Toggle() {
+        if (++updates > 10) return;  // keeps a broken loop finite
+        if (object) {
+            gameObject().SetActive(false);
+            gameObject().SetActive(true);
+        } else {
+            SetEnabled(false);
+            SetEnabled(true);
+        }
+    }
+};
+
+TEST(FrameTest, SwitchingOffAndOnInsideAPassCallsOncePerPass) {
+    for (bool object : {false, true}) {
+        SCOPED_TRACE(object);
+        TestWorld tw(0.02f);
+        auto& t = testing_support::MakeObject().AddComponent<Toggles>();
+        t.object = object;
+        tw.Frames(2);
+        EXPECT_EQ(t.updates, 6);  // fixed, per-frame and late, in each of two frames
+    }
 }
 
 class Thrower : public Component {
@@ -193,6 +360,22 @@ TEST(FrameTest, MessagesReachEveryComponentListingTheOperation) {
     const std::vector<std::string> expected{"3", "true", "hi", "0.500000", "none"};
     EXPECT_EQ(a.got, expected);
     EXPECT_EQ(b.got, expected);
+}
+
+TEST(FrameTest, AMessageWithoutItsArgumentGetsZeroAndAWrongTypeWarns) {
+    TestWorld tw;
+    auto& o = testing_support::MakeObject();
+    auto& a = o.AddComponent<Args>();
+    LogCapture log;
+    EXPECT_TRUE(tw->SendMessage(o, "Count"));
+    EXPECT_TRUE(tw->SendMessage(o, "Flag"));
+    EXPECT_TRUE(tw->SendMessage(o, "Say"));
+    EXPECT_TRUE(tw->SendMessage(o, "None", 5));  // an operation without one ignores it
+    EXPECT_TRUE(tw->SendMessage(o, "Count", std::string("x")));
+    EXPECT_EQ(a.got, (std::vector<std::string>{"0", "false", "", "none"}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Warning),
+        std::vector<std::string>{"Args.Count was called with an argument of the wrong type."});
 }
 
 }  // namespace

@@ -46,14 +46,16 @@ TEST_F(LifecycleTest, ObjectsUnderAnInactiveParentAreCreatedWhenTheyBecomeActive
     parent.SetActive(false);
     auto& child = testing_support::MakeObject("child", &parent.transform());
     child.AddComponent<Recorder>("c");
+    testing_support::MakeObject("second", &parent.transform()).AddComponent<Recorder>("d");
     tw.Frame();
     EXPECT_TRUE(Journal().empty());
     parent.SetActive(true);
-    EXPECT_EQ(Journal(), (Lines{"c:create", "c:enable"}));
+    EXPECT_EQ(Journal(), (Lines{"c:create", "d:create", "c:enable", "d:enable"}));
     tw.Frame();
+    Journal().clear();
     parent.SetActive(false);
     parent.SetActive(true);
-    EXPECT_EQ(Journal(), (Lines{"c:create", "c:enable", "c:start", "c:disable", "c:enable"}));
+    EXPECT_EQ(Journal(), (Lines{"c:disable", "d:disable", "c:enable", "d:enable"}));
 }
 
 // Spawns the next template from its own start, as the camera hand-off does.
@@ -160,6 +162,91 @@ TEST_F(LifecycleTest, DestroyAfterDelayWaitsScaledTime) {
     EXPECT_TRUE(h);
     tw.Seconds(0.1f);
     EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, AnObjectBuiltUnderALiveParentIsCreatedWithItsBatch) {
+    auto& holder = testing_support::MakeObject("holder");
+    Template t{"Hud", [&holder](GameObject& root) {
+                   root.AddComponent<Recorder>("root");
+                   auto& panel = root.world().CreateObject("panel", &holder.transform());
+                   panel.AddComponent<Recorder>("panel");
+               }};
+    tw->Instantiate(t);
+    EXPECT_EQ(Journal(), (Lines{"root:create", "panel:create", "root:enable", "panel:enable"}));
+    tw.Frame();
+    EXPECT_EQ(Journal().back(), "panel:start");
+}
+
+TEST_F(LifecycleTest, ATemplateThatThrowsAnythingLeavesTheWorldWorking) {
+    LogCapture log;
+    Template bad{"Bad", [](GameObject&) { throw 42; }};
+    Ref<GameObject> made = tw->Instantiate(bad);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Template Bad failed to build: unknown exception"));
+    testing_support::MakeObject().AddComponent<Recorder>("after");  // live at once, not built
+    EXPECT_EQ(Journal(), (Lines{"after:create", "after:enable"}));
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsStartIsDueNeverStarts) {
+    auto& o = testing_support::MakeObject("o");
+    o.AddComponent<Recorder>("o").logFrames = true;
+    auto& child = testing_support::MakeObject("c", &o.transform());
+    child.AddComponent<Recorder>("c");
+    auto& p = testing_support::MakeObject("p");
+    auto& part = p.AddComponent<Recorder>("part");
+    tw->Destroy(o);
+    tw->Destroy(part);
+    tw.Frame();
+    EXPECT_EQ(Journal(), (Lines{"o:create", "o:enable", "c:create", "c:enable", "part:create",
+                                "part:enable", "o:disable", "c:disable", "o:destroy", "c:destroy",
+                                "part:disable", "part:destroy"}));
+}
+
+// Destroys itself, its object and another object from its destroy callback.
+class DestroysInOnDestroy : public Recorder {
+  public:
+    using Recorder::Recorder;
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        World& w = gameObject().world();
+        w.Destroy(*this);
+        w.Destroy(gameObject());
+        w.Destroy(other);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyingFromADestroyCallbackIsHarmlessAndTakesEffectTheSameFrame) {
+    auto& a = testing_support::MakeObject("a");
+    auto& b = testing_support::MakeObject("b");
+    b.AddComponent<Recorder>("b");
+    a.AddComponent<DestroysInOnDestroy>("a").other = Ref<GameObject>(b);
+    tw.Frame();
+    Journal().clear();
+    tw->Destroy(a);
+    tw.Frame();
+    EXPECT_EQ(Journal(), (Lines{"a:disable", "a:destroy", "b:disable", "b:destroy"}));
+    EXPECT_EQ(tw->objectCount(), 0u);
+}
+
+// Spawns an object with a counted component from its destroy callback, as a death effect does.
+struct Counted : Component {
+    static inline int live = 0;
+    Counted() { ++live; }
+    ~Counted() override { --live; }
+};
+struct SpawnsOnDestroy : Component {
+    void OnDestroy() override {
+        gameObject().world().CreateObject("effect").AddComponent<Counted>();
+    }
+};
+
+TEST(WorldTeardownTest, ObjectsSpawnedByDestroyCallbacksAreFreedToo) {
+    {
+        TestWorld tw;
+        testing_support::MakeObject().AddComponent<SpawnsOnDestroy>();
+    }
+    EXPECT_EQ(Counted::live, 0);
 }
 
 struct Singleton : Component {

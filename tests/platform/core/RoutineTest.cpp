@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/World.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -32,6 +34,18 @@ class Waiter : public Component {
             log.push_back("tick");
         }
     }
+    Routine Throws(bool atOnce) {
+        if (atOnce) throw std::runtime_error("early");
+        co_await NextFrame{};
+        throw std::runtime_error("late");
+    }
+    // Counts outside the component, so the count can be read after it is gone.
+    Routine Counts(int* ticks) {
+        for (;;) {
+            ++*ticks;
+            co_await NextFrame{};
+        }
+    }
 };
 
 TEST(RoutineTest, StartingRunsToTheFirstWait) {
@@ -51,6 +65,18 @@ TEST(RoutineTest, ScaledAndUnscaledWaits) {
     EXPECT_EQ(w.log, (std::vector<std::string>{"begin", "real"}));
     tw.Frames(5);
     EXPECT_EQ(w.log, (std::vector<std::string>{"begin", "real", "scaled"}));
+}
+
+TEST(RoutineTest, ANaNWaitIsLoggedAndEndsAtTheNextFrame) {
+    TestWorld tw;
+    LogCapture log;
+    auto& w = testing_support::MakeObject().AddComponent<Waiter>();
+    w.StartRoutine(w.Seconds(std::nanf("")));
+    w.StartRoutine(w.Realtime(std::nanf("")));
+    tw.Frame();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"begin", "scaled", "real"}));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "A routine waited NaN seconds; it goes on next frame."),
+              2u);
 }
 
 TEST(RoutineTest, WaitUntilChecksEachFrame) {
@@ -92,6 +118,34 @@ TEST(RoutineTest, StopRoutineAndDisablingTheComponentAlone) {
     w.StopRoutine(h);
     tw.Frames(2);
     EXPECT_EQ(w.log.size(), 1u);
+}
+
+TEST(RoutineTest, ARoutineThatThrowsIsLoggedAndEndsWhileItsOwnerGoesOn) {
+    TestWorld tw;
+    LogCapture log;
+    auto& w = testing_support::MakeObject().AddComponent<Waiter>();
+    w.StartRoutine(w.Throws(true));
+    w.StartRoutine(w.Throws(false));
+    w.StartRoutine(w.Forever());
+    tw.Frames(3);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{"Exception in Waiter.routine: early",
+                                        "Exception in Waiter.routine: late"}));
+    EXPECT_EQ(w.log.size(), 3u);
+}
+
+TEST(RoutineTest, ADestroyedObjectsRoutinesRunUntilTheEndOfThatFrameAndNoMore) {
+    TestWorld tw;
+    int ticks = 0;
+    auto& o = testing_support::MakeObject();
+    auto& w = o.AddComponent<Waiter>();
+    w.StartRoutine(w.Counts(&ticks));
+    tw.Frame();
+    tw->Destroy(o);
+    tw.Frame();
+    EXPECT_EQ(ticks, 3);
+    tw.Frames(2);
+    EXPECT_EQ(ticks, 3);
 }
 
 class SelfStopper : public Component {

@@ -62,6 +62,59 @@ TEST(SceneTest, LoadTakesEffectAfterTheFrameAndTheOldSceneIsGoneFirst) {
     EXPECT_EQ(tw->activeSceneName(), "Loader");
 }
 
+TEST(SceneTest, OfTwoRequestsInAFrameOnlyTheLastLoadsOnceAndTimeScaleSurvives) {
+    TestWorld tw;
+    std::vector<int> built;
+    for (int i = 0; i < 3; ++i)
+        tw->RegisterScene(i, "S" + std::to_string(i), [&built, i](World&) { built.push_back(i); });
+    tw->LoadSceneNow(0);
+    tw->SetTimeScale(0.001f);
+    tw->LoadScene(1);
+    tw->LoadScene("S2");
+    tw.Frame();
+    tw.Frame();
+    EXPECT_EQ(built, (std::vector<int>{0, 2}));
+    EXPECT_EQ(tw->activeSceneIndex(), 2);
+    EXPECT_EQ(tw->timeScale(), 0.001f);
+}
+
+TEST(SceneTest, KeepingAChildAcrossLoadsKeepsItsWholeHierarchy) {
+    TestWorld tw;
+    Ref<GameObject> root, child, sibling, other;
+    tw->RegisterScene(0, "A", [&](World& w) {
+        root = Ref<GameObject>(w.CreateObject("root"));
+        child = Ref<GameObject>(w.CreateObject("child", &root->transform()));
+        sibling = Ref<GameObject>(w.CreateObject("sibling", &root->transform()));
+        other = Ref<GameObject>(w.CreateObject("other"));
+    });
+    tw->RegisterScene(1, "B", [](World&) {});
+    tw->LoadSceneNow(0);
+    LogCapture log;
+    tw->DontDestroyOnLoad(*child);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Keeping a child across loads keeps its whole hierarchy."));
+    tw->LoadScene(1);
+    tw.Frame();
+    EXPECT_TRUE(root && child && sibling);
+    EXPECT_FALSE(other);
+}
+
+// Leaves an object behind from its destroy callback.
+struct LeavesDebris : Component {
+    void OnDestroy() override { gameObject().world().CreateObject("debris"); }
+};
+
+TEST(SceneTest, ObjectsSpawnedWhileTheOldSceneIsDestroyedGoWithIt) {
+    TestWorld tw;
+    tw->RegisterScene(0, "A", [](World& w) { w.CreateObject("a").AddComponent<LeavesDebris>(); });
+    tw->RegisterScene(1, "B", [](World& w) { w.CreateObject("b"); });
+    tw->LoadSceneNow(0);
+    tw->LoadScene(1);
+    tw.Frame();
+    EXPECT_EQ(tw->objectCount(), 1u);
+    EXPECT_EQ(tw->FindObjectOfType<Transform>()->gameObject().name(), "b");
+}
+
 TEST(SceneTest, UnknownSceneIsLoggedAndIgnored) {
     TestWorld tw;
     Scenes(tw.world());
@@ -120,6 +173,22 @@ TEST(RandomTest, RangeExcludesMaxAndIsRepeatable) {
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) seen.insert(Random::Range(0, 3));
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(LogTest, LinesGoToStderrWithTheirLevelAndTheInnermostCaptureRecords) {
+    LogCapture outer;
+    testing::internal::CaptureStderr();
+    Log::Info("one");
+    {
+        LogCapture inner;
+        Log::Warning("two");
+        Log::Error("three");
+        EXPECT_EQ(inner.Lines(),
+                  (std::vector<LogLine>{{LogLevel::Warning, "two"}, {LogLevel::Error, "three"}}));
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "[info] one\n[warning] two\n[error] three\n");
+    EXPECT_EQ(outer.Lines(), (std::vector<LogLine>{{LogLevel::Info, "one"}}));
 }
 
 TEST(TransformTest, HierarchyPosesAndEulerReadBack) {
