@@ -90,6 +90,7 @@ class Component : public Object {
     bool enabledState_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
+    bool destroyNotified_ = false;     // disable and destroy callbacks ran as its object went
     int slots_[4] = {-1, -1, -1, -1};  // positions in the world's call lists
     std::vector<RoutineState*> routines_;
 };

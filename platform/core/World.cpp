@@ -351,22 +351,30 @@ void World::ProcessDestroys() {
 
 void World::FreeObject(GameObject& root) {
     std::vector<GameObject*> tree;
-    ForEachInTree(root, [&](GameObject& o) { tree.push_back(&o); });
     Ref<GameObject> rootRef(root);
-    std::vector<Ref<Component>> parts;
-    for (GameObject* o : tree)
-        for (auto& c : o->components_) parts.emplace_back(*c);
-    for (auto& ref : parts) {
-        if (Component* c = ref.Get()) {
-            StopRoutinesOf(*c);
-            DisableComponent(*c);
+    // Rounds: a destroy callback may add components or parent new objects under the tree, and
+    // those get their disable and destroy callbacks too before anything is freed.
+    for (int round = 0; round < 8 && rootRef; ++round) {
+        tree.clear();
+        ForEachInTree(root, [&](GameObject& o) { tree.push_back(&o); });
+        std::vector<Ref<Component>> parts;
+        for (GameObject* o : tree)
+            for (auto& c : o->components_)
+                if (!c->destroyNotified_) parts.emplace_back(*c);
+        if (parts.empty()) break;
+        for (auto& ref : parts) {
+            if (Component* c = ref.Get()) {
+                c->destroyNotified_ = true;
+                StopRoutinesOf(*c);
+                DisableComponent(*c);
+            }
         }
-    }
-    for (auto& ref : parts) {
-        Component* c = ref.Get();
-        if (!c) continue;
-        if (c->created_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-        RemoveFromCallLists(*c);
+        for (auto& ref : parts) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (c->created_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+            RemoveFromCallLists(*c);
+        }
     }
     if (!rootRef) return;
     // Collect again: destroy callbacks may have parented new objects under the tree.

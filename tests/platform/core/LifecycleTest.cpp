@@ -273,3 +273,33 @@ TEST_F(LifecycleTest, ComponentAddedToLiveObjectRunsCreationAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adds a component and a child object to its own dying object.
+class AddsWhileDying : public Recorder {
+  public:
+    using Recorder::Recorder;
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        gameObject().AddComponent<Recorder>("added");
+        testing_support::MakeObject("late child", &transform()).AddComponent<Recorder>("child");
+    }
+};
+
+TEST(LifecycleEdges, ComponentsMadeByADyingObjectStillGetTheirLastCallbacks) {
+    Journal().clear();
+    TestWorld tw;
+    auto& o = testing_support::MakeObject();
+    o.AddComponent<AddsWhileDying>("dying");
+    tw.Frame();
+    Journal().clear();
+    tw->Destroy(o);
+    tw.Frame();
+    EXPECT_EQ(Journal(), (Lines{"dying:disable", "dying:destroy", "added:create", "added:enable",
+                                "child:create", "child:enable", "added:disable", "child:disable",
+                                "added:destroy", "child:destroy"}));
+    EXPECT_EQ(tw->objectCount(), 0u);
+}
+
+}  // namespace
