@@ -84,6 +84,7 @@ class GameObject final : public Object {
   private:
     friend class World;
     friend class Component;
+    friend class Transform;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -4,6 +4,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
 #include "platform/math/Quaternion.hpp"
 
 namespace platform {
@@ -144,6 +145,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    GameObject& self = gameObject();
+    const bool wasActive = self.activeInHierarchy();
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
     const glm::vec3 ws = lossyScale();
@@ -160,6 +163,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         MarkDirty();
     }
+    if (self.constructing_ || self.destroyPending()) return;
+    // A live object follows its new root's scene and the new parent's active state.
+    if (parent_) {
+        const int scene = parent_->gameObject().scene_;
+        std::vector<Transform*> stack{this};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            t->gameObject().scene_ = scene;
+            stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+        }
+    }
+    const bool nowActive = self.activeInHierarchy();
+    if (wasActive && !nowActive) self.world().HierarchyDeactivated(self);
+    if (!wasActive && nowActive) self.world().HierarchyActivated(self);
 }
 
 Transform* Transform::Find(std::string_view childName) const {

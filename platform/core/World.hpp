@@ -140,6 +140,7 @@ class World {
   private:
     friend class Component;
     friend class GameObject;
+    friend class Transform;
     friend void detail::SetWait(RoutineState&, WaitKind, double, std::function<bool()>);
 
     struct CallList {

@@ -303,3 +303,26 @@ TEST(LifecycleEdges, ComponentsMadeByADyingObjectStillGetTheirLastCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LifecycleEdges, ReparentingFollowsTheNewParentsActiveState) {
+    Journal().clear();
+    TestWorld tw;
+    auto& hidden = testing_support::MakeObject("hidden");
+    hidden.SetActive(false);
+    auto& shown = testing_support::MakeObject("shown");
+    auto& live = testing_support::MakeObject("live");
+    live.AddComponent<Recorder>("live");
+    auto& waiting = testing_support::MakeObject("waiting", &hidden.transform());
+    waiting.AddComponent<Recorder>("waiting");  // never created while under the hidden parent
+    tw.Frame();
+    Journal().clear();
+    live.transform().SetParent(&hidden.transform());
+    live.transform().SetParent(&shown.transform());
+    waiting.transform().SetParent(&shown.transform());
+    EXPECT_EQ(Journal(),
+              (Lines{"live:disable", "live:enable", "waiting:create", "waiting:enable"}));
+}
+
+}  // namespace
