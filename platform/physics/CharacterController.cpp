@@ -203,6 +203,7 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
         if (pass == Pass::Up) break;  // a ceiling stops the rise, no sliding off it
         if (pass == Pass::Down) {
             flags |= n.y > 0.05f ? Below : Sides;
+            info.landed = walkable;
             if (walkable) break;  // settled on ground: no sideways creep
             info.steepLanding = true;
         } else {
@@ -226,7 +227,7 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
 }
 
 glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion,
-                                         float step, int& flags, PassInfo& info) {
+                                         float step, float snap, int& flags, PassInfo& info) {
     flags = 0;
     hits_.clear();
     const glm::vec3 side(motion.x, 0.f, motion.z);
@@ -244,6 +245,19 @@ glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const 
     const float stepUsed = std::clamp(rose - rise, 0.f, step);
     if (moveSideways) SlidePass(pw, pos, side, Pass::Side, flags, info);
     const float drop = stepUsed - fall;
+    if (snap > kTiny) {
+        const glm::vec3 before = pos;
+        const size_t hitCount = hits_.size();
+        const int flagsBefore = flags;
+        const PassInfo infoBefore = info;
+        SlidePass(pw, pos, glm::vec3(0.f, -(drop + snap), 0.f), Pass::Down, flags, info);
+        if (info.landed) return pos;
+        // Nothing walkable within reach: the plain drop, as if there were no snap.
+        pos = before;
+        hits_.erase(hits_.begin() + static_cast<std::ptrdiff_t>(hitCount), hits_.end());
+        flags = flagsBefore;
+        info = infoBefore;
+    }
     if (drop > kTiny) SlidePass(pw, pos, glm::vec3(0.f, -drop, 0.f), Pass::Down, flags, info);
     return pos;
 }
@@ -281,18 +295,26 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
         Depenetrate(pw, pos);
     const glm::vec3 base = pos;
 
+    // Grounded and not rising: follow walkable ground down instead of stepping off into the air
+    // (and landing again a step later).
+    float snap = 0.f;
+    if (isGrounded() && motion.y <= 0.f) {
+        const float limit = glm::radians(std::clamp(slopeLimit, 0.f, 89.f));
+        snap = std::min(glm::length(glm::vec2(motion.x, motion.z)) * std::tan(limit),
+                        worldHeight() * 0.5f);
+    }
     // Plain first; only a low obstacle in the way makes it try again stepped up by stepOffset,
     // which saves two long sweeps on open ground.
     int flags = 0;
     PassInfo info;
-    pos = RunPasses(pw, pos, motion, 0.f, flags, info);
+    pos = RunPasses(pw, pos, motion, 0.f, snap, flags, info);
     const float step = std::clamp(stepOffset, 0.f, worldHeight() * 0.5f);
     if (info.lowBlock && step > 0.f && (isGrounded() || (flags & Below))) {
         const glm::vec3 plain = pos;
         altHits_.swap(hits_);
         int steppedFlags = 0;
         PassInfo stepped;
-        const glm::vec3 high = RunPasses(pw, base, motion, step, steppedFlags, stepped);
+        const glm::vec3 high = RunPasses(pw, base, motion, step, snap, steppedFlags, stepped);
         const glm::vec2 gainPlain(plain.x - base.x, plain.z - base.z);
         const glm::vec2 gainHigh(high.x - base.x, high.z - base.z);
         // Kept only when it got further and did not land on ground too steep to stand on.

@@ -29,8 +29,10 @@ class CharacterController : public Collider {
     // Moves by `motion` (world units): rise, slide sideways, then settle down, each pass with
     // up to four slide iterations. A downward push onto walkable ground stops where it lands;
     // ground steeper than slopeLimit blocks like a wall. Ledges up to stepOffset are climbed when
-    // grounded. Before returning, each contact of the move is reported to OnControllerColliderHit
-    // of every component on this object, with the transform already moved.
+    // grounded. A grounded move that does not rise keeps to walkable ground going down: it
+    // settles as far as slopeLimit allows for its sideways distance, if it lands on such ground.
+    // Before returning, each contact of the move is reported to OnControllerColliderHit of every
+    // component on this object, with the transform already moved.
     CollisionFlags Move(glm::vec3 motion);
 
     // Displacement achieved by the last Move over the frame/step time it ran in.
@@ -65,13 +67,15 @@ class CharacterController : public Collider {
     struct PassInfo {
         bool steepLanding = false;  // the down pass ended on ground steeper than the limit
         bool lowBlock = false;      // the side pass met a steep face low enough to step onto
+        bool landed = false;        // the down pass ended on walkable ground
     };
 
     // Pushes the capsule centre out of anything it overlaps.
     void Depenetrate(PhysicsWorld& pw, glm::vec3& pos);
-    // Rise (by the motion's upward part plus `step`), slide sideways, settle down.
+    // Rise (by the motion's upward part plus `step`), slide sideways, settle down (up to `snap`
+    // further when that lands on walkable ground).
     glm::vec3 RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion, float step,
-                        int& flags, PassInfo& info);
+                        float snap, int& flags, PassInfo& info);
     // One pass of collide-and-slide from pos along motion; returns the distance covered.
     float SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass, int& flags,
                     PassInfo& info);

@@ -21,6 +21,9 @@ namespace {
 
 constexpr float kContactOffset = 0.01f;  // closer than this counts as touching
 constexpr float kMaxCastLength = 1e5f;   // infinite casts stop here (Bullet works in fractions)
+// How far behind its start a cast looks first (see Cast).
+constexpr float kRayLeadIn = 0.02f;
+constexpr float kOnSurface = 1e-4f;  // a start this close to a surface lies on it
 
 // A contact copied out of Bullet, seen from the pair's lower-id collider `a`.
 struct RawContact {
@@ -129,7 +132,9 @@ struct PhysicsWorld::Impl {
 // Closest non-trigger hit along a ray, skipping colliders that hold the start.
 namespace {
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const glm::vec3& o, int m) : origin(o), mask(m) {}
+    // The ray Bullet casts starts `lead` behind `o` and is `total` long.
+    RayCallback(const glm::vec3& o, float lead, float total, int m)
+        : origin(o), lead(lead), total(total), mask(m) {}
 
     bool Usable(const Collider* c) const {
         return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) &&
@@ -147,6 +152,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                               : -1;
         Collider* c = ColliderOf(o, child);
         if (!c || (o->getUserIndex() == kKindBody && !Usable(c))) return m_closestHitFraction;
+        // Behind the real start, or a mesh or ground surface the start lies on (it has no
+        // inside to hold the start, so it is skipped here).
+        const float along = float(r.m_hitFraction) * total - lead;
+        if (along < -kOnSurface || (along <= kOnSurface && o->getCollisionShape()->isConcave()))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = o;
         best = c;
@@ -156,6 +166,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 
     glm::vec3 origin;
+    float lead, total;
     int mask;
     Collider* best = nullptr;
     btVector3 normal{0, 0, 0};
@@ -507,18 +518,28 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
                         int layerMask, RaycastHit* hit) {
     SyncTransforms();
     length = std::min(length, kMaxCastLength);
-    const glm::vec3 end = origin + unitDirection * length;
-    RayCallback cb(origin, layerMask);
-    impl_->dynamics.rayTest(ToBt(origin), ToBt(end), cb);
-    if (!cb.best) return false;
+    // Bullet's ray test misses a convex surface within about 1 cm of the ray's start: a short
+    // cast from a little behind the start covers that stretch, the full cast the rest.
+    const float nearLength = std::min(length, kRayLeadIn);
+    RayCallback nearCast(origin, kRayLeadIn, kRayLeadIn + nearLength, layerMask);
+    impl_->dynamics.rayTest(ToBt(origin - unitDirection * kRayLeadIn),
+                            ToBt(origin + unitDirection * nearLength), nearCast);
+    RayCallback fullCast(origin, 0.f, length, layerMask);
+    const RayCallback* cb = &nearCast;
+    if (!nearCast.best) {
+        impl_->dynamics.rayTest(ToBt(origin), ToBt(origin + unitDirection * length), fullCast);
+        if (!fullCast.best) return false;
+        cb = &fullCast;
+    }
     if (hit) {
-        const float distance = length * float(cb.m_closestHitFraction);
+        const float distance =
+            std::clamp(cb->total * float(cb->m_closestHitFraction) - cb->lead, 0.f, length);
         hit->point = origin + unitDirection * distance;
         hit->distance = distance;
-        const btScalar n2 = cb.normal.length2();
-        hit->normal = n2 > 0 ? ToGlm(cb.normal / btSqrt(n2)) : -unitDirection;
-        ExactNormal(*cb.best, hit->point, hit->normal);
-        hit->collider = cb.best;
+        const btScalar n2 = cb->normal.length2();
+        hit->normal = n2 > 0 ? ToGlm(cb->normal / btSqrt(n2)) : -unitDirection;
+        ExactNormal(*cb->best, hit->point, hit->normal);
+        hit->collider = cb->best;
     }
     return true;
 }

@@ -8,8 +8,8 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
-#include "tests/support/alloc/AllocationCounter.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/support/alloc/AllocationCounter.hpp"
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -332,6 +332,34 @@ TEST(AnimatorControllerTest, BrokenTransitionsAreReportedAndNeverTaken) {
     EXPECT_EQ(a.currentStateName(), "A");
 }
 
+TEST_F(AnimatorTest, ATriggerSetDuringACrossFadeWaitsForATransitionThatTestsIt) {
+    SkipIntro();
+    animator->CrossFade("Jump", 0.25f);
+    tw.Frame();
+    animator->SetTrigger("Attack");  // Movement's transition does not run during the fade
+    tw.Frames(2);
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+    tw.Frames(3);  // Jump tests no trigger: still set
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+    animator->Play("Movement");
+    tw.Frame();
+    EXPECT_EQ(animator->currentStateName(), "Attack");
+}
+
+TEST_F(AnimatorTest, CrossFadeToTheCurrentStateRestartsItThroughAFade) {
+    SkipIntro();
+    animator->SetBool("grounded", true);
+    tw.Frames(3);  // Movement at 0.4
+    animator->CrossFade("Movement", 0.2f);
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_EQ(animator->currentStateName(), "Movement");
+    EXPECT_EQ(animator->nextStateName(), "Movement");
+    tw.Frames(2);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_EQ(animator->currentStateName(), "Movement");
+    EXPECT_NEAR(animator->normalizedTime(), 0.2f, 1e-4f);  // the restarted copy's time
+}
+
 // ---------------------------------------------------------------- events
 
 std::shared_ptr<AnimatorController> EventGraph() {
@@ -389,6 +417,70 @@ TEST_F(AnimatorEventTest, TheDestinationOfACrossFadeFiresItsEventsDuringTheFade)
     tw.Frame();
     EXPECT_EQ(animator->currentStateName(), "Walk");
     EXPECT_EQ(Journal(), (Lines{"ears:Half 7", "ears:Hit"}));
+}
+
+TEST(AnimatorLoopEndTest, AnEventAtTheEndOfALoopingClipFiresOncePerLap) {
+    Journal().clear();
+    TestWorld tw(0.25f);
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Loop";
+    AnimatorLayer layer;
+    layer.states = {
+        State("Walk", 1.f, true, {},
+              {AnimationEvent::AtSeconds(0.f, "Step"), AnimationEvent::AtNormalized(1.f, "Hit")})};
+    c->layers = {layer};
+    auto& o = testing_support::MakeObject("Rex");
+    o.AddComponent<Ears>();
+    o.AddComponent<Animator>(c);
+    tw.Frames(4);  // lands exactly on the lap: the end and the next start both fire
+    EXPECT_EQ(Journal(), (Lines{"ears:Step", "ears:Hit", "ears:Step"}));
+    Journal().clear();
+    tw.Frames(4);
+    EXPECT_EQ(Journal(), (Lines{"ears:Hit", "ears:Step"}));
+}
+
+// Takes its own object out of play from inside an animation event.
+class Remover : public Component {
+  public:
+    bool destroy = true;
+    static inline int calls = 0;  // outlives the component
+    void Step() {
+        ++calls;
+        if (destroy)
+            World::Current().Destroy(gameObject());
+        else
+            gameObject().SetActive(false);
+    }
+    static void Messages(MessageTable& t) { t.Add("Step", &Remover::Step); }
+};
+
+TEST(AnimatorEventChangeTest, AnEventHandlerMayDestroyOrDeactivateTheObject) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Remove";
+    AnimatorLayer layer;
+    layer.states = {
+        State("Walk", 1.f, true, {},
+              {AnimationEvent::AtSeconds(0.f, "Step"), AnimationEvent::AtSeconds(0.1f, "Hit")})};
+    c->layers = {layer};
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        Journal().clear();
+        Remover::calls = 0;
+        TestWorld tw(0.2f);
+        Ref<GameObject> o(testing_support::MakeObject("Rex"));
+        auto& remover = o->AddComponent<Remover>();
+        remover.destroy = destroy;
+        o->AddComponent<Ears>();
+        o->AddComponent<Animator>(c);
+        tw.Frame();
+        // The event under way reaches every component. A destroy waits for the end of the
+        // frame, so the update's later events still go out; a deactivated animator stops.
+        EXPECT_EQ(Journal(), destroy ? (Lines{"ears:Step", "ears:Hit"}) : (Lines{"ears:Step"}));
+        EXPECT_EQ(tw->Module<AnimationModule>().animatorCount(), 0u);
+        EXPECT_EQ(static_cast<bool>(o), !destroy);
+        tw.Frames(10);
+        EXPECT_EQ(Remover::calls, 1);
+    }
 }
 
 // Switches the animator from inside one of its own events.

@@ -161,6 +161,72 @@ TEST(Raycast, AMissLeavesTheHitRecordUntouched) {
     EXPECT_NEAR(hit.distance, 4.f, 0.01f);
 }
 
+// A cast from just off a surface (a contact point, feet resting on a crate) still hits it, and
+// before anything further away.
+TEST(Raycast, HitsASurfaceRightInFrontOfItsStart) {
+    testing_support::TestWorld tw(0.02f);
+    Box("floor", {0, -3, 0}, {40, 1, 40});
+    // Each with its top at y = 0.5.
+    const std::vector<std::pair<Collider*, float>> targets = {
+        {&Box("box", {0, 0, 0}, {1, 1, 1}), 0.f},
+        {&Spawn<SphereCollider>("sphere", {5, 0, 0}), 5.f},
+        {&Spawn<MeshCollider>("mesh", {10, 0.5f, 0},
+                              [](MeshCollider& m) {
+                                  m.vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+                                  m.indices = {0, 2, 1, 0, 3, 2};
+                              }),
+         10.f},
+    };
+    for (const auto& [target, x] : targets) {
+        for (float gap : {0.001f, 0.005f, 0.015f}) {
+            SCOPED_TRACE(testing::Message() << target->gameObject().name() << " gap " << gap);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 0.5f + gap, 0}, {0, -1, 0}, hit, 10.f));
+            EXPECT_EQ(hit.collider, target);
+            EXPECT_NEAR(hit.distance, gap, 2e-4f);
+            EXPECT_NEAR(hit.point.y, 0.5f, 2e-4f);
+            EXPECT_FALSE(Physics::Raycast({x, 0.5f + gap, 0}, {0, 1, 0}, 10.f));
+        }
+        // Starting on it and leaving finds nothing.
+        EXPECT_FALSE(Physics::Raycast({x, 0.5f, 0}, {0, 1, 0}, 10.f));
+    }
+}
+
+// A ray lying in the ground surface it starts on (a probe at the feet of something standing on
+// it) passes the ground and finds what is ahead.
+TEST(Raycast, ARayAlongTheSurfaceItStartsOnFindsWhatIsAhead) {
+    const std::vector<std::pair<const char*, std::function<void()>>> grounds = {
+        {"box", [] { Ground(); }},
+        {"mesh",
+         [] {
+             Spawn<MeshCollider>("m", {0, 0, 0}, [](MeshCollider& m) {
+                 m.vertices = {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}};
+                 m.indices = {0, 2, 1, 0, 3, 2};
+             });
+         }},
+        {"terrain",
+         [] {
+             Spawn<TerrainCollider>("t", {-20, 0, -20}, [](TerrainCollider& t) {
+                 t.resolutionX = t.resolutionZ = 3;
+                 t.cellSizeX = t.cellSizeZ = 20;
+                 t.heights.assign(9, 0.f);
+             });
+         }},
+    };
+    for (const auto& [name, make] : grounds) {
+        SCOPED_TRACE(name);
+        testing_support::TestWorld tw(0.02f);
+        make();
+        auto& wall = Box("wall", {5.5f, 1, 0.3f}, {1, 4, 4});  // face at x = 5, below ground too
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.3f, 0, 0.3f}, {1, 0, 0}, hit, 10.f));
+        EXPECT_EQ(hit.collider, &wall);
+        EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, -1.f, 1e-4f);
+        EXPECT_FALSE(Physics::Raycast({0.3f, 0, 0.3f}, {-1, 0, 0}, 10.f));
+    }
+}
+
 TEST(Raycast, SeesTransformWritesWithoutAStep) {
     testing_support::TestWorld tw(0.02f);
     auto& box = Box("b", {0, 0, 0}, {1, 1, 1});

@@ -154,6 +154,41 @@ TEST(Trigger, DeactivatedThenDestroyedBeforeTheNextStep) {
     EXPECT_EQ(s.zoneRec.entries.size(), 2u);
 }
 
+TEST(Trigger, AZoneMovedByTransformWritesFindsWhatItReaches) {
+    TriggerScene s;  // the visitor stands still; the zone comes to it
+    auto& cc = Controller({20, 0, 0});
+    s.tw.Frames(2);
+    for (Collider* still : {static_cast<Collider*>(&s.visitor), static_cast<Collider*>(&cc)}) {
+        SCOPED_TRACE(still->gameObject().name());
+        s.zoneRec.Clear();
+        s.zone.transform().SetPosition(still->bounds().center);
+        s.tw.Frames(3);
+        s.zone.transform().SetPosition({0, 50, 0});
+        s.tw.Frames(2);
+        EXPECT_EQ(s.Calls(s.zoneRec),
+                  (Calls{"TriggerEnter", "TriggerStay", "TriggerStay", "TriggerExit"}));
+        for (auto& e : s.zoneRec.entries) EXPECT_EQ(e.other, still);
+    }
+}
+
+TEST(Trigger, AZoneDestroyedAroundARigidBodyGivesItOneExit) {
+    TriggerScene s;
+    auto& crate = Spawn<BoxCollider>("Crate", {0, 0, 0}, [](BoxCollider& b) {
+        b.size = {0.5f, 0.5f, 0.5f};
+        b.gameObject().AddComponent<Rigidbody>().useGravity = false;
+        b.gameObject().AddComponent<Recorder>();
+    });
+    s.tw.Frames(2);
+    auto& rec = RecorderOf(crate);
+    ASSERT_EQ(rec.Count("TriggerEnter"), 1);
+    const Collider* zone = &s.zone;
+    s.tw->Destroy(s.zone.gameObject());
+    s.tw.Frames(3);
+    EXPECT_EQ(rec.Count("TriggerExit"), 1);
+    EXPECT_EQ(rec.entries.back().what, "TriggerExit");
+    EXPECT_EQ(rec.entries.back().other, zone);
+}
+
 TEST(Trigger, TriggersDoNotTriggerEachOther) {
     TriggerScene s;
     auto& other = Box("Other zone", {0.5f, 0, 0}, {2, 2, 2}, glm::quat(1, 0, 0, 0), true);
