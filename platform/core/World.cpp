@@ -189,14 +189,18 @@ void World::ActivateBatch(const std::vector<GameObject*>& roots) {
             CreateComponent(*o->components_[i]);
         }
     }
-    for (auto& ref : batch) {
-        GameObject* o = ref.Get();
-        if (!o) continue;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            if (!ref || !o->activeInHierarchy()) break;
-            Component& c = *o->components_[i];
-            if (c.created_) EnableComponent(c);
-        }
+    for (auto& ref : batch) EnableComponentsOf(ref, false);
+}
+
+void World::EnableComponentsOf(const Ref<GameObject>& ref, bool createMissing) {
+    GameObject* o = ref.Get();
+    if (!o) return;
+    // Index loop and checks each turn: an enable may add components or switch the object off.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        if (!ref || !o->activeInHierarchy()) return;
+        Component& c = *o->components_[i];
+        if (createMissing) CreateComponent(c);
+        if (c.created_) EnableComponent(c);
     }
 }
 
@@ -270,16 +274,7 @@ void World::HierarchyActivated(GameObject& root) {
         if (o.activeInHierarchy() && o.created_) seen.emplace_back(o);
     });
     ActivateBatch(roots);
-    for (auto& ref : seen) {
-        GameObject* o = ref.Get();
-        if (!o) continue;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            if (!ref || !o->activeInHierarchy()) break;
-            Component& c = *o->components_[i];
-            CreateComponent(c);  // added while the object was inactive
-            EnableComponent(c);
-        }
-    }
+    for (auto& ref : seen) EnableComponentsOf(ref, true);  // may hold ones added while inactive
 }
 
 void World::HierarchyDeactivated(GameObject& root) {

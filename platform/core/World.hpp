@@ -175,6 +175,7 @@ class World {
     void ComponentAttached(Component& c);
     void ActivateBatch(const std::vector<GameObject*>& roots);
     void CreateComponent(Component& c);
+    void EnableComponentsOf(const Ref<GameObject>& object, bool createMissing);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void QueueStart(Component& c);

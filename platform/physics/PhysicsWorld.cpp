@@ -605,21 +605,20 @@ void PhysicsWorld::Deliver(int kindValue, bool trigger, Collider& receiver, Coll
     GameObject& target = receiver.gameObject();
     Ref<GameObject> alive(target);
     const auto& comps = target.components();
-    if (trigger) {
-        const char* name = kind == EventKind::Enter  ? "OnTriggerEnter"
-                           : kind == EventKind::Stay ? "OnTriggerStay"
-                                                     : "OnTriggerExit";
+    // Every component of the receiver, guarded, until a callback destroys the object.
+    auto deliver = [&](const char* name, auto&& call) {
         for (size_t i = 0; i < comps.size() && alive; ++i) {
             Component* c = comps[i].get();
-            world_.Guarded(c, name, [&] {
-                if (kind == EventKind::Enter)
-                    c->OnTriggerEnter(other);
-                else if (kind == EventKind::Stay)
-                    c->OnTriggerStay(other);
-                else
-                    c->OnTriggerExit(other);
-            });
+            world_.Guarded(c, name, [&] { call(*c); });
         }
+    };
+    if (trigger) {
+        if (kind == EventKind::Enter)
+            deliver("OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(other); });
+        else if (kind == EventKind::Stay)
+            deliver("OnTriggerStay", [&](Component& c) { c.OnTriggerStay(other); });
+        else
+            deliver("OnTriggerExit", [&](Component& c) { c.OnTriggerExit(other); });
         return;
     }
     // The shared record, unless a callback is already holding it.
@@ -647,20 +646,12 @@ void PhysicsWorld::Deliver(int kindValue, bool trigger, Collider& receiver, Coll
     collision.relativeVelocity =
         (collision.rigidbody ? collision.rigidbody->velocity() : glm::vec3(0.f)) -
         (mine ? mine->velocity() : glm::vec3(0.f));
-    const char* name = kind == EventKind::Enter  ? "OnCollisionEnter"
-                       : kind == EventKind::Stay ? "OnCollisionStay"
-                                                 : "OnCollisionExit";
-    for (size_t i = 0; i < comps.size() && alive; ++i) {
-        Component* c = comps[i].get();
-        world_.Guarded(c, name, [&] {
-            if (kind == EventKind::Enter)
-                c->OnCollisionEnter(collision);
-            else if (kind == EventKind::Stay)
-                c->OnCollisionStay(collision);
-            else
-                c->OnCollisionExit(collision);
-        });
-    }
+    if (kind == EventKind::Enter)
+        deliver("OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(collision); });
+    else if (kind == EventKind::Stay)
+        deliver("OnCollisionStay", [&](Component& c) { c.OnCollisionStay(collision); });
+    else
+        deliver("OnCollisionExit", [&](Component& c) { c.OnCollisionExit(collision); });
     if (shared) collisionBusy_ = false;
 }
 
