@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <glm/mat3x3.hpp>
 
@@ -22,7 +23,7 @@ float WrapDegrees(double degrees) {
 }  // namespace
 
 float Dot(const Quaternion& p, const Quaternion& q) {
-    return p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w;
+    return glm::dot(p, q);
 }
 
 Quaternion Normalized(const Quaternion& q) {
@@ -32,7 +33,7 @@ Quaternion Normalized(const Quaternion& q) {
 }
 
 Quaternion Inverse(const Quaternion& q) {
-    return MakeQuaternion(-q.x, -q.y, -q.z, q.w);
+    return glm::conjugate(q);
 }
 
 Quaternion Euler(float x, float y, float z) {
@@ -73,16 +74,14 @@ Vector3 EulerAngles(const Quaternion& rotation) {
         ey = m12 < 0.0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
         ez = 0.0;
     }
-    const double toDeg = 180.0 / 3.14159265358979323846;
+    const double toDeg = 180.0 / std::numbers::pi;
     return {WrapDegrees(ex * toDeg), WrapDegrees(ey * toDeg), WrapDegrees(ez * toDeg)};
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
     const Vector3 n = Normalized(axis);
     if (n == Vec::zero) return Quat::identity;
-    const float half = degrees * kDeg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return MakeQuaternion(n.x * s, n.y * s, n.z * s, std::cos(half));
+    return glm::angleAxis(glm::radians(degrees), n);
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

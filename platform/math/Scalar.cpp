@@ -1,5 +1,6 @@
 #include "platform/math/Scalar.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -9,9 +10,9 @@ float Acos(float x) {
 }
 
 float Clamp(float value, float min, float max) {
-    if (value < min) return min;
-    if (value > max) return max;
-    return value;
+    // std::clamp requires min <= max; an inverted range answers min below it, max above.
+    if (min > max) return value < min ? min : std::min(value, max);
+    return std::clamp(value, min, max);
 }
 
 float Clamp01(float value) {
@@ -19,11 +20,11 @@ float Clamp01(float value) {
 }
 
 float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
+    return std::lerp(a, b, Clamp01(t));
 }
 
 float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
+    return std::lerp(a, b, t);
 }
 
 float InverseLerp(float a, float b, float value) {

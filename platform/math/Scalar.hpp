@@ -4,12 +4,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace platform {
 
-inline constexpr float kPi = 3.14159274f;
-inline constexpr float kRad2Deg = 57.29578f;
-inline constexpr float kDeg2Rad = 0.0174532924f;
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kRad2Deg = static_cast<float>(180.0 / std::numbers::pi);
+inline constexpr float kDeg2Rad = static_cast<float>(std::numbers::pi / 180.0);
 // Surface slopes were tuned with this slightly coarser factor; keep it distinct.
 inline constexpr float kSlopeRad2Deg = 57.2958f;
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/geometric.hpp>
+
 #include "platform/math/Scalar.hpp"
 
 namespace platform {
@@ -13,16 +15,15 @@ Vector3 AnyPerpendicular(const Vector3& d) {
     return Normalized(p);
 }
 
-// Written out so the summation order, and so the float result, is fixed.
 float Dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
+    return glm::dot(a, b);
 }
 float Dot(const Vector2& a, const Vector2& b) {
-    return a.x * b.x + a.y * b.y;
+    return glm::dot(a, b);
 }
 
 Vector3 Cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return glm::cross(a, b);
 }
 
 float SqrMagnitude(const Vector3& v) {
@@ -32,10 +33,10 @@ float SqrMagnitude(const Vector2& v) {
     return Dot(v, v);
 }
 float Magnitude(const Vector3& v) {
-    return std::sqrt(SqrMagnitude(v));
+    return glm::length(v);
 }
 float Magnitude(const Vector2& v) {
-    return std::sqrt(SqrMagnitude(v));
+    return glm::length(v);
 }
 
 Vector3 Normalized(const Vector3& v) {
@@ -51,10 +52,10 @@ Vector2 Normalized(const Vector2& v) {
 }
 
 float Distance(const Vector3& a, const Vector3& b) {
-    return Magnitude(a - b);
+    return glm::distance(a, b);
 }
 float Distance(const Vector2& a, const Vector2& b) {
-    return Magnitude(a - b);
+    return glm::distance(a, b);
 }
 bool IsNearZero(const Vector3& v) {
     return SqrMagnitude(v) < kNearZeroSqr;
@@ -110,10 +111,10 @@ Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
     return LerpUnclamped(a, b, Clamp01(t));
 }
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
-    return a + (b - a) * t;
+    return glm::mix(a, b, t);
 }
 Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
-    return a + (b - a) * t;
+    return glm::mix(a, b, t);
 }
 
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
