@@ -1,13 +1,15 @@
-// A UI image with a tint and a fill amount (the part of it drawn, for bars and timers).
+// A UI image: a sprite with a tint and a fill amount (the part of it drawn, for bars and timers).
 #pragma once
 
 #include "platform/core/Component.hpp"
 #include "platform/math/Color.hpp"
+#include "platform/ui/Sprite.hpp"
 
 namespace platform {
 
 class Image : public Component {
   public:
+    Sprite sprite;
     Color color = Color::white;
 
     float fillAmount() const { return fillAmount_; }

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "platform/core/Component.hpp"
+#include "platform/math/Color.hpp"
 
 namespace platform {
 
 class StyledText : public Component {
   public:
     std::string text;
+    Color color = Color::white;
     float fontSize = 36.f;
 };
 
