@@ -22,7 +22,7 @@ namespace {
 
 // Stored in the type column; the value column has no declared type, so SQLite keeps each value
 // exactly as bound (a REAL column would turn 3.0 into an integer on disk).
-enum TypeCode : int { kInt = 0, kFloat = 1, kString = 2 };
+enum class TypeCode : int { Int = 0, Float = 1, String = 2 };
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
 
@@ -276,22 +276,22 @@ int PreferencesStore::LoadValues() {
         const int valueType = sqlite3_column_type(s, 2);
         Value value;
         bool ok = key != nullptr;
-        switch (sqlite3_column_int(s, 1)) {
-            case kInt: {
+        switch (static_cast<TypeCode>(sqlite3_column_int(s, 1))) {
+            case TypeCode::Int: {
                 const sqlite3_int64 v = sqlite3_column_int64(s, 2);
                 ok = ok && valueType == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
                      v <= std::numeric_limits<int>::max();
                 value = static_cast<int>(v);
                 break;
             }
-            case kFloat:
+            case TypeCode::Float:
                 // SQLite stores NaN as NULL.
                 ok = ok && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER ||
                             valueType == SQLITE_NULL);
                 value = valueType == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
                                                  : static_cast<float>(sqlite3_column_double(s, 2));
                 break;
-            case kString: {
+            case TypeCode::String: {
                 ok = ok && valueType == SQLITE_TEXT;
                 const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
                 value = std::string(t ? t : "", t ? sqlite3_column_bytes(s, 2) : 0);
@@ -409,17 +409,17 @@ void PreferencesStore::Flush() {
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (e.live) {
                 if (const int* i = std::get_if<int>(&e.value)) {
-                    sqlite3_bind_int(s, 2, kInt);
+                    sqlite3_bind_int(s, 2, static_cast<int>(TypeCode::Int));
                     sqlite3_bind_int(s, 3, *i);
                 } else if (const float* f = std::get_if<float>(&e.value)) {
-                    sqlite3_bind_int(s, 2, kFloat);
+                    sqlite3_bind_int(s, 2, static_cast<int>(TypeCode::Float));
                     if (std::isnan(*f))
                         sqlite3_bind_null(s, 3);
                     else
                         sqlite3_bind_double(s, 3, *f);  // float -> double -> float is exact
                 } else {
                     const std::string& str = std::get<std::string>(e.value);
-                    sqlite3_bind_int(s, 2, kString);
+                    sqlite3_bind_int(s, 2, static_cast<int>(TypeCode::String));
                     sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()),
                                       SQLITE_STATIC);
                 }
