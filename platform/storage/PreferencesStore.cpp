@@ -268,14 +268,15 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
 int PreferencesStore::LoadValues() {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &s, nullptr);
-    int skipped = 0;
+    int unreadable = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         const int keyBytes = sqlite3_column_bytes(s, 0);
+        if (!key) continue;  // the schema says NOT NULL
         const int valueType = sqlite3_column_type(s, 2);
         Value value;
-        bool ok = key != nullptr;
+        bool ok = true;
         switch (static_cast<TypeCode>(sqlite3_column_int(s, 1))) {
             case TypeCode::Int: {
                 const sqlite3_int64 v = sqlite3_column_int64(s, 2);
@@ -301,16 +302,17 @@ int PreferencesStore::LoadValues() {
                 ok = false;
         }
         if (!ok) {
-            ++skipped;
-            continue;
+            // Kept as present: a reader that took it for absent would write a default over it.
+            ++unreadable;
+            value = Unreadable{};
         }
         values_.insert_or_assign(std::string(key, keyBytes), Entry{std::move(value)});
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(s);  // keeps the error message of a failed step
-    if (rc == SQLITE_OK && skipped > 0)
-        Log::Warning("Storage: skipped " + std::to_string(skipped) + " malformed entries in " +
-                     file_.string());
+    if (rc == SQLITE_OK && unreadable > 0)
+        Log::Warning("Storage: " + std::to_string(unreadable) + " entries in " + file_.string() +
+                     " cannot be read; they read as defaults and are kept as they are");
     return rc;
 }
 
@@ -377,6 +379,11 @@ bool PreferencesStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+bool PreferencesStore::IsUnreadable(std::string_view key) const {
+    const Entry* e = Find(key);
+    return e && std::holds_alternative<Unreadable>(e->value);
+}
+
 void PreferencesStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end() || !it->second.live) return;
@@ -405,6 +412,8 @@ void PreferencesStore::Flush() {
         for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
             const std::string& key = (*it)->first;
             const Entry& e = (*it)->second;
+            // Set* replaces an unreadable value; one still here was never changed.
+            if (e.live && std::holds_alternative<Unreadable>(e.value)) continue;
             sqlite3_stmt* s = e.live ? upsert_ : erase_;
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (e.live) {

@@ -33,7 +33,9 @@ class PreferencesStore {
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-    // A value stored under another type reads as the default.
+    // A value stored under another type reads as the default. So does a row the store cannot
+    // read (a BLOB or NULL value, an unknown type code): its key is present but unreadable, and
+    // the row stays as it is until the key is set or deleted.
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.f) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
@@ -43,6 +45,7 @@ class PreferencesStore {
     void SetString(std::string_view key, std::string_view v);
 
     bool HasKey(std::string_view key) const;
+    bool IsUnreadable(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -54,7 +57,8 @@ class PreferencesStore {
     const std::filesystem::path& File() const { return file_; }
 
   private:
-    using Value = std::variant<int, float, std::string>;
+    struct Unreadable {};  // a stored row this store cannot read; never written back
+    using Value = std::variant<int, float, std::string, Unreadable>;
     struct Entry {
         Value value;
         bool live = true;    // false: deleted, the row goes at the next commit
