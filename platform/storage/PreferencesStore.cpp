@@ -222,6 +222,18 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
         if (text != std::to_string(kSchemaVersion))
             return fail(SQLITE_FORMAT, "not a store of this game");
         if ((rc = LoadValues()) != SQLITE_OK) return fail(rc);
+        // Some files read fine yet refuse every write (an unknown write version in the header):
+        // try one, rolled back, before trusting the file with the player's progress.
+        if ((rc = Exec(db_, "BEGIN IMMEDIATE")) == SQLITE_OK)
+            rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        if (rc != SQLITE_OK) {
+            const int sysErrno = sqlite3_system_errno(db_);
+            fail(rc, std::string("file cannot be written: ") + sqlite3_errmsg(db_));
+            // Write protection says nothing about the contents: keep the file where it is.
+            transient = transient || sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS;
+        }
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        if (rc != SQLITE_OK) return rc;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 

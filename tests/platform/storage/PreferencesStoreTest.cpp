@@ -260,6 +260,24 @@ TEST_F(PreferencesStoreTest, ALockedFileIsNeverMovedAside) {
     EXPECT_EQ(OnDisk()->GetInt("progress"), 12);
 }
 
+TEST_F(PreferencesStoreTest, AFileThatRefusesWritesIsKeptAndTheStoreIsMemoryOnly) {
+    const std::string bytes = storage_test::MakeWriteProtectedStore(file, "coins", 777);
+    {
+        LogCapture log;
+        PreferencesStore s(file);
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(Logged(log),
+                  std::vector<std::string>{"error: Storage: could not open " + file.string() +
+                                           " (file cannot be written: attempt to write a readonly "
+                                           "database); keeping values in memory only"});
+        s.SetInt("coins", 0);
+        s.Save();
+        EXPECT_EQ(s.GetInt("coins"), 0);
+    }
+    EXPECT_TRUE(ReadBytes(file) == bytes);
+    EXPECT_FALSE(fs::exists(Aside("corrupt")));
+}
+
 TEST_F(PreferencesStoreTest, MissingFileAndFoldersAreCreated) {
     const fs::path nested = dir.Path() / "a" / "b" / "prefs.db";
     {

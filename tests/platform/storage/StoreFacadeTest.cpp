@@ -89,6 +89,17 @@ TEST_P(StoreFacadeTest, EndFrameSaveAndCloseCommit) {
     EXPECT_EQ(OnDisk(file, "switched"), 4);
 }
 
+TEST_P(StoreFacadeTest, AFileThatRefusesWritesIsLoggedAtOpen) {
+    const Facade& f = GetParam();
+    storage_test::MakeWriteProtectedStore(file, "level", 3);
+    LogCapture log;
+    f.open(file);
+    EXPECT_EQ(storage_test::Logged(log),
+              std::vector<std::string>{"error: Storage: could not open " + file.string() +
+                                       " (file cannot be written: attempt to write a readonly "
+                                       "database); keeping values in memory only"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Facades, StoreFacadeTest, ::testing::ValuesIn(kFacades),
                          [](const auto& info) { return std::string(info.param.name); });
 
