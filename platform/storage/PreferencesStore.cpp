@@ -2,18 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/core/Log.hpp"
+#include "platform/storage/StoreFiles.hpp"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -63,60 +58,6 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Renames without ever replacing an existing target; errno is set on failure.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // The filesystem lacks the flag: a hard link fails on an existing name just the same.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return true;
-    }
-    if (errno != EPERM && errno != ENOTSUP) return false;
-    if (Exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-constexpr std::array<const char*, 3> kSideFiles = {"-wal", "-journal", "-shm"};
-
-fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
-
-// Moves file and its journal files to the first free "<file>.corrupt[.N]" name.
-bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
-    for (int n = 0; n < 1000; ++n) {
-        fs::path candidate =
-            WithSuffix(file, n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n));
-        bool taken = Exists(candidate);
-        for (const char* side : kSideFiles) taken = taken || Exists(WithSuffix(candidate, side));
-        if (taken) continue;
-        if (!RenameNoReplace(file, candidate)) {
-            if (errno == EEXIST) continue;
-            error = std::strerror(errno);
-            return false;
-        }
-        // A journal left beside the new file would be replayed into it.
-        for (const char* side : kSideFiles) {
-            fs::path from = WithSuffix(file, side);
-            if (Exists(from) && !RenameNoReplace(from, WithSuffix(candidate, side))) {
-                error = std::string("moving ") + from.string() + ": " + std::strerror(errno);
-                return false;
-            }
-        }
-        aside = candidate;
-        return true;
-    }
-    error = "no free name";
-    return false;
-}
-
 // Steps a statement once and resets it for the next use.
 int Run(sqlite3_stmt* s) {
     int rc = sqlite3_step(s);
@@ -156,6 +97,12 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     const bool existed = Exists(file_);
     const std::string name = file_.string();
+    if (const fs::path orphan = store_files::OrphanSideFile(file_); !orphan.empty()) {
+        Log::Error("Storage: " + name + " is missing but " + orphan.string() +
+                   " is still there; not starting a new store beside it (move it away to start "
+                   "afresh); keeping values in memory only");
+        return;
+    }
     if (!existed) Log::Warning("Storage: " + name + " not found; starting an empty store");
 
     std::string why;
@@ -173,10 +120,9 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     // The file is there but unusable: keep its bytes under another name and start afresh.
     fs::path aside;
     std::string moveError;
-    if (!MoveAside(file_, aside, moveError)) {
-        Log::Error("Storage: " + name + " is unreadable or corrupt (" + why +
-                   ") and could not be moved aside (" + moveError +
-                   "); keeping values in memory only");
+    if (!store_files::MoveAside(file_, aside, moveError)) {
+        Log::Error("Storage: " + name + " is unreadable or corrupt (" + why + "); " + moveError +
+                   "; keeping values in memory only");
         return;
     }
     Log::Error("Storage: " + name + " is unreadable or corrupt (" + why + "); moved it to " +
