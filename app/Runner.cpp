@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include "data/Scenes.hpp"
 #include "data/Settings.hpp"
@@ -129,10 +130,18 @@ int Run(const Options& options, std::ostream& out) {
 
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
-    platform::SaveKit::Close();
-    platform::Prefs::Close();
-    out << "dinogame: store committed, bye\n";
-    return 0;
+    // A failing disk or an unwritable file loses this run's changes: say so, and fail.
+    bool stored = true;
+    for (const auto& [closed, name] :
+         {std::pair{platform::SaveKit::Close(), platform::SaveKit::kFileName},
+          std::pair{platform::Prefs::Close(), platform::Prefs::kFileName}}) {
+        if (closed) continue;
+        platform::Log::Error("dinogame: " + (dir / name).string() +
+                             " is not committed; changes of this run to it are lost");
+        stored = false;
+    }
+    out << (stored ? "dinogame: store committed, bye\n" : "dinogame: store not committed, bye\n");
+    return stored ? 0 : 1;
 }
 
 }  // namespace app

@@ -23,7 +23,8 @@ struct Options {
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& options);
 std::string Usage();
 
-// Runs the game until the simulated time is up or a quit is asked for; returns the exit code.
+// Runs the game until the simulated time is up or a quit is asked for; returns the exit code:
+// 0, or 1 when a store could not be committed at the end.
 int Run(const Options& options, std::ostream& out);
 
 }  // namespace app

@@ -138,6 +138,9 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
 
 PreferencesStore::~PreferencesStore() {
     Flush();
+    if (HasUncommittedWrites())
+        Log::Error("Storage: closing " + file_.string() +
+                   " with writes that could not be committed; they are lost");
     CloseDatabase();
 }
 

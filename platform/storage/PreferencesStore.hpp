@@ -29,7 +29,7 @@ class PreferencesStore {
     // read or is corrupt is logged, moved aside under a new name and replaced by an empty one.
     explicit PreferencesStore(std::filesystem::path file,
                               Durability durability = Durability::ProcessKill);
-    ~PreferencesStore();  // commits everything
+    ~PreferencesStore();  // commits everything (logs writes a failing disk loses)
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
@@ -54,6 +54,8 @@ class PreferencesStore {
 
     // False when the file could not be opened at all; values then live in memory only.
     bool IsPersistent() const { return db_ != nullptr; }
+    // True while writes wait for a commit: none was tried yet, or the last one failed.
+    bool HasUncommittedWrites() const { return !pending_.empty() || pendingDeleteAll_; }
     const std::filesystem::path& File() const { return file_; }
 
   private:

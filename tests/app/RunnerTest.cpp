@@ -6,8 +6,10 @@
 #include "app/Runner.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
 #include "state/FinancialManager.hpp"
 #include "state/WalletSettings.hpp"
+#include "tests/platform/storage/StorageTestUtil.hpp"
 
 namespace {
 
@@ -96,6 +98,30 @@ TEST(RunnerTest, AMalformedSettingsFileIsLoggedAndTheDefaultsHold) {
                                  " is not a JSON object; using defaults."));
     EXPECT_EQ(game::WalletSettings::Current().encryptionKey,
               game::WalletSettings::kBuiltInEncryptionKey);
+}
+
+TEST(RunnerTest, AStoreThatCannotBeWrittenIsReportedAndTheRunFails) {
+    for (std::string_view name : {platform::Prefs::kFileName, platform::SaveKit::kFileName}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::filesystem::create_directories(dir.path);
+        const auto file = dir.path / name;
+        storage_test::MakeWriteProtectedStore(file, "kept", 1);
+        app::Options o;
+        o.headless = true;
+        o.seconds = 0.1;
+        o.dataDir = dir.path;
+        platform::LogCapture log;
+        std::ostringstream out;
+        EXPECT_EQ(app::Run(o, out), 1);
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                                 "dinogame: " + file.string() +
+                                     " is not committed; changes of this run to it are lost"));
+        EXPECT_EQ(log.Texts(platform::LogLevel::Error).size(), 2u);  // the open and the end
+        const std::string text = out.str();
+        EXPECT_NE(text.find("dinogame: store not committed, bye"), std::string::npos) << text;
+        EXPECT_EQ(text.find("store committed"), std::string::npos) << text;
+    }
 }
 
 }  // namespace
