@@ -243,6 +243,21 @@ TEST_F(WalletTest, ARowTheStoreCannotReadIsNeverOverwrittenByAZeroAtExit) {
     Prefs::Open(file());
 }
 
+TEST_F(WalletTest, ABalanceScrambledWithAnotherKeyMostlyReadsAsAnotherNumber) {
+    // Saved under the built-in key, read under one whose first digit differs.
+    auto& saved = Wallet();
+    saved.AddGems(1250);
+    tw->Destroy(saved.gameObject());
+    tw.Frame();
+    ASSERT_TRUE(game::WalletSettings::Set({"339150284617305928461730592"}));
+    Reopen();
+    LogCapture log;
+    auto& w = Wallet();
+    EXPECT_EQ(w.coins, 4);
+    EXPECT_EQ(w.gems, 5250);
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{});
+}
+
 TEST_F(WalletTest, KeySettingIsUsedAndMustBe27Digits) {
     LogCapture log;
     for (std::string bad :
