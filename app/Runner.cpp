@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include "data/Scenes.hpp"
 #include "data/Settings.hpp"
@@ -25,20 +26,39 @@ void OnSignal(int) {
     gStop = true;
 }
 
+static_assert(kMaxFrameTime == platform::World::kMaximumDeltaTime);
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
     if constexpr (std::is_floating_point_v<T>) {
-        try {
-            size_t used = 0;
-            out = static_cast<T>(std::stod(text, &used));
-            return used == text.size() && std::isfinite(out);
-        } catch (const std::exception&) {
-            return false;
-        }
+        double v = 0;  // from_chars: the same in every locale
+        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+        out = static_cast<T>(v);
+        return std::isfinite(out);
     } else {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return ec == std::errc() && end == text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
     }
+}
+
+std::optional<std::string> FrameTimeProblem(float frameTime) {
+    if (frameTime >= kMinFrameTime && frameTime <= kMaxFrameTime) return std::nullopt;
+    return "must be from 0.001 to 1/3 of a second";
+}
+
+std::optional<std::string> SecondsProblem(double seconds, float frameTime) {
+    if (!(seconds >= 0)) return "must be 0 or more";
+    if (!(seconds / frameTime < static_cast<double>(kMaxFrames) + 0.5))  // rounds past the bound
+        return "more than " + std::to_string(kMaxFrames) + " frames at this frame time";
+    return std::nullopt;
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
 }  // namespace
@@ -47,45 +67,82 @@ std::string Usage() {
     return "usage: dinogame --headless [--seconds S] [--frame-time F] [--data-dir DIR] [--seed N]\n"
            "  --headless      run without a window\n"
            "  --seconds S     simulated seconds to run (default 5)\n"
-           "  --frame-time F  simulated seconds per frame (default 1/60)\n"
+           "  --frame-time F  simulated seconds per frame, 0.001 to 1/3 (default 1/60)\n"
            "  --data-dir DIR  folder for the game's stores (default $XDG_DATA_HOME/dinogame)\n"
            "  --seed N        seed of the random generator\n";
 }
 
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
+    std::string secondsText;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            (void)name;
-            return args[++i];
-        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds" || a == "--frame-time" || a == "--data-dir" || a == "--seed") {
-            auto v = value(a.c_str());
-            if (!v) return a + " needs a value";
+            if (i + 1 >= args.size()) return a + " needs a value";
+            const std::string& v = args[++i];
             if (a == "--seconds") {
-                if (!ParseNumber(*v, o.seconds) || o.seconds < 0) return "bad --seconds: " + *v;
+                if (!ParseNumber(v, o.seconds)) return "bad --seconds: " + v;
+                if (o.seconds < 0) return "bad --seconds: " + v + " (must be 0 or more)";
+                secondsText = v;
             } else if (a == "--frame-time") {
-                if (!ParseNumber(*v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1)
-                    return "bad --frame-time: " + *v;
+                if (!ParseNumber(v, o.frameTime)) return "bad --frame-time: " + v;
+                if (auto why = FrameTimeProblem(o.frameTime))
+                    return "bad --frame-time: " + v + " (" + *why + ")";
             } else if (a == "--seed") {
-                if (!ParseNumber(*v, o.seed)) return "bad --seed: " + *v;
+                if (!ParseNumber(v, o.seed)) return "bad --seed: " + v;
             } else {
-                if (v->empty()) return "bad --data-dir: empty";
-                o.dataDir = *v;
+                if (v.empty()) return "bad --data-dir: empty";
+                o.dataDir = v;
             }
         } else {
             return "unknown option " + a;
         }
     }
+    // Only now is the frame time known that the seconds are counted in.
+    if (auto why = SecondsProblem(o.seconds, o.frameTime))
+        return "bad --seconds: " + (secondsText.empty() ? Number(o.seconds) : secondsText) + " (" +
+               *why + ")";
     return std::nullopt;
 }
 
+std::optional<std::string> CheckOptions(const Options& o) {
+    if (auto why = FrameTimeProblem(o.frameTime))
+        return "bad frame time " + Number(o.frameTime) + " (" + *why + ")";
+    if (auto why = SecondsProblem(o.seconds, o.frameTime))
+        return "bad seconds " + Number(o.seconds) + " (" + *why + ")";
+    return std::nullopt;
+}
+
+uint64_t FrameCount(const Options& o) {
+    if (CheckOptions(o)) return 0;
+    return static_cast<uint64_t>(std::llround(o.seconds / o.frameTime));
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options options;
+    if (auto error = ParseArgs(args, options)) {
+        err << "dinogame: " << *error << "\n" << Usage();
+        return 2;
+    }
+    if (options.help) {
+        out << Usage();
+        return 0;
+    }
+    if (!options.headless) {
+        err << "dinogame: the desktop window is not available yet; run with --headless\n";
+        return 2;
+    }
+    return Run(options, out);
+}
+
 int Run(const Options& options, std::ostream& out) {
+    if (auto error = CheckOptions(options)) {
+        platform::Log::Error("dinogame: " + *error);
+        return 2;
+    }
     const std::filesystem::path dir =
         options.dataDir ? *options.dataDir : platform::DefaultDataDir();
     std::error_code ec;
@@ -106,7 +163,6 @@ int Run(const Options& options, std::ostream& out) {
     auto oldTerm = std::signal(SIGTERM, OnSignal);
 
     uint64_t frames = 0;
-    float simulated = 0;
     {
         platform::World world;
         world.Module<platform::StorageModule>();
@@ -114,25 +170,34 @@ int Run(const Options& options, std::ostream& out) {
         world.LoadSceneNow(game::data::kMainScene);
         out << "dinogame: loaded scene " << world.activeSceneIndex() << " ("
             << world.activeSceneName() << ")\n";
-        const auto total = static_cast<uint64_t>(std::llround(options.seconds / options.frameTime));
+        const uint64_t total = FrameCount(options);
         while (frames < total && !gStop && !world.quitRequested()) {
             world.Frame(options.frameTime);
             ++frames;
         }
-        simulated = static_cast<float>(world.unscaledTime());
+        // What was really stepped, whatever the engine's clocks make of it.
+        const double simulated = static_cast<double>(frames) * options.frameTime;
         char line[96];
         std::snprintf(line, sizeof line, "dinogame: ran %llu frames, %.2f simulated seconds\n",
-                      static_cast<unsigned long long>(frames), static_cast<double>(simulated));
+                      static_cast<unsigned long long>(frames), simulated);
         out << line;
         game::data::DescribeState(out);
     }  // the scene's destroy callbacks save what they own
 
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
-    platform::SaveKit::Close();
-    platform::Prefs::Close();
-    out << "dinogame: store committed, bye\n";
-    return 0;
+    // A failing disk or an unwritable file loses this run's changes: say so, and fail.
+    bool stored = true;
+    for (const auto& [closed, name] :
+         {std::pair{platform::SaveKit::Close(), platform::SaveKit::kFileName},
+          std::pair{platform::Prefs::Close(), platform::Prefs::kFileName}}) {
+        if (closed) continue;
+        platform::Log::Error("dinogame: " + (dir / name).string() +
+                             " is not committed; changes of this run to it are lost");
+        stored = false;
+    }
+    out << (stored ? "dinogame: store committed, bye\n" : "dinogame: store not committed, bye\n");
+    return stored ? 0 : 1;
 }
 
 }  // namespace app

@@ -10,20 +10,35 @@
 
 namespace app {
 
+// What the loop can honour: a frame no longer than the engine's step cap (a longer one would
+// be clipped and simulate less than asked), no shorter than a millisecond, and a bounded
+// number of frames.
+inline constexpr float kMinFrameTime = 0.001f;
+inline constexpr float kMaxFrameTime = 1.0f / 3.0f;  // World::kMaximumDeltaTime
+inline constexpr uint64_t kMaxFrames = 10'000'000;   // 46 hours at 60 frames a second
+
 struct Options {
     bool headless = false;
     bool help = false;
-    float seconds = 5.f;
-    float frameTime = 1.f / 60.f;
+    double seconds = 5;            // simulated seconds to run, rounded to whole frames
+    float frameTime = 1.f / 60.f;  // simulated seconds per frame, kMinFrameTime..kMaxFrameTime
     std::optional<std::filesystem::path> dataDir;
     uint64_t seed = 20261227;
 };
 
 // Fills options from the arguments (without the program name); returns an error text on bad input.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& options);
+// An error text when options are out of the bounds above.
+std::optional<std::string> CheckOptions(const Options& options);
+// The frames Run steps: seconds / frameTime, rounded.
+uint64_t FrameCount(const Options& options);
 std::string Usage();
 
-// Runs the game until the simulated time is up or a quit is asked for; returns the exit code.
+// Runs the game until the simulated time is up or a quit is asked for; returns the exit code:
+// 0, 1 when a store could not be committed at the end, 2 for options out of bounds.
 int Run(const Options& options, std::ostream& out);
+
+// The whole program: arguments in, exit code out (2 for bad arguments).
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -1,7 +1,11 @@
 #include "data/Settings.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
 
 #include "platform/core/Log.hpp"
 #include "state/WalletSettings.hpp"
@@ -10,15 +14,39 @@ namespace game::data {
 
 Settings LoadSettings(const std::filesystem::path& file) {
     Settings s;
+    const auto unusable = [&](const std::string& why) {
+        platform::Log::Warning("Cannot read the settings file " + file.string() + " (" + why +
+                               "); using defaults.");
+        return s;
+    };
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return s;
-    std::ifstream in(file);
-    if (!in) {
-        platform::Log::Warning("Cannot read the settings file " + file.string() +
-                               "; using defaults.");
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return s;
+    if (ec) return unusable(ec.message());
+    if (status.type() == std::filesystem::file_type::directory)
+        return unusable("it is a directory");
+    if (status.type() != std::filesystem::file_type::regular)
+        return unusable("it is not a regular file");
+
+    // Read whole before parsing: the parser reads the stream unguarded, so a read error there
+    // would be an exception, and a huge file would be parsed at great cost for nothing.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return unusable(std::strerror(errno));
+    std::string text(kMaxSettingsBytes + 1, '\0');
+    try {
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit);
+    }
+    if (in.bad()) return unusable("read error");
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxSettingsBytes) {
+        platform::Log::Warning("The settings file " + file.string() +
+                               " is larger than 1 MiB; using defaults.");
         return s;
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         platform::Log::Warning("The settings file " + file.string() +
                                " is not a JSON object; using defaults.");

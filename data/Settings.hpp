@@ -2,6 +2,7 @@
 // them.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -12,7 +13,11 @@ struct Settings {
     std::string walletEncryptionKey;
 };
 
-// A missing file gives the defaults; a malformed one is logged and gives the defaults too.
+// The largest settings file read; a larger one is refused.
+inline constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
+
+// A missing file gives the defaults; one that cannot be read, is over kMaxSettingsBytes or is
+// malformed is logged and gives the defaults too.
 Settings LoadSettings(const std::filesystem::path& file);
 void ApplySettings(const Settings& settings);
 

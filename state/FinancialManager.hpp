@@ -34,8 +34,10 @@ class FinancialManager : public platform::Component {
     int32_t GetCoins() const { return coins; }
     int32_t GetGems() const { return gems; }
 
-    // An unreadable stored balance counts as 0 and is left as it is until that balance
-    // changes, so a wrong key setting or a damaged value is never overwritten by a bare 0.
+    // An unreadable stored balance (not a scrambled number, or a row the store cannot read)
+    // counts as 0 and is left as it is until that balance changes, so a damaged value is never
+    // overwritten by a bare 0. A balance scrambled with another key is not caught: it mostly
+    // reads back as another number.
     void SaveData();
     void LoadData();
 

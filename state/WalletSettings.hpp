@@ -7,7 +7,9 @@
 namespace game {
 
 struct WalletSettings {
-    // Changing it makes balances stored under the old key unreadable (they then count as 0).
+    // Changing it makes balances stored under the old key read back wrong: mostly as other
+    // numbers, with no warning (each digit moves by the keys' difference); only a result that
+    // is not a number counts as unreadable (0, and the stored text is kept).
     static constexpr std::string_view kBuiltInEncryptionKey = "739150284617305928461730592";
     static_assert(kBuiltInEncryptionKey.size() == 27);
 

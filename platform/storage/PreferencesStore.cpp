@@ -2,18 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/core/Log.hpp"
+#include "platform/storage/StoreFiles.hpp"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -22,7 +17,7 @@ namespace {
 
 // Stored in the type column; the value column has no declared type, so SQLite keeps each value
 // exactly as bound (a REAL column would turn 3.0 into an integer on disk).
-enum TypeCode : int { kInt = 0, kFloat = 1, kString = 2 };
+enum class TypeCode : int { Int = 0, Float = 1, String = 2 };
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
 
@@ -61,60 +56,6 @@ bool IsTransient(int rc, int sysErrno) {
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
-}
-
-// Renames without ever replacing an existing target; errno is set on failure.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // The filesystem lacks the flag: a hard link fails on an existing name just the same.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return true;
-    }
-    if (errno != EPERM && errno != ENOTSUP) return false;
-    if (Exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-constexpr std::array<const char*, 3> kSideFiles = {"-wal", "-journal", "-shm"};
-
-fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
-
-// Moves file and its journal files to the first free "<file>.corrupt[.N]" name.
-bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
-    for (int n = 0; n < 1000; ++n) {
-        fs::path candidate =
-            WithSuffix(file, n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n));
-        bool taken = Exists(candidate);
-        for (const char* side : kSideFiles) taken = taken || Exists(WithSuffix(candidate, side));
-        if (taken) continue;
-        if (!RenameNoReplace(file, candidate)) {
-            if (errno == EEXIST) continue;
-            error = std::strerror(errno);
-            return false;
-        }
-        // A journal left beside the new file would be replayed into it.
-        for (const char* side : kSideFiles) {
-            fs::path from = WithSuffix(file, side);
-            if (Exists(from) && !RenameNoReplace(from, WithSuffix(candidate, side))) {
-                error = std::string("moving ") + from.string() + ": " + std::strerror(errno);
-                return false;
-            }
-        }
-        aside = candidate;
-        return true;
-    }
-    error = "no free name";
-    return false;
 }
 
 // Steps a statement once and resets it for the next use.
@@ -156,6 +97,12 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     const bool existed = Exists(file_);
     const std::string name = file_.string();
+    if (const fs::path orphan = store_files::OrphanSideFile(file_); !orphan.empty()) {
+        Log::Error("Storage: " + name + " is missing but " + orphan.string() +
+                   " is still there; not starting a new store beside it (move it away to start "
+                   "afresh); keeping values in memory only");
+        return;
+    }
     if (!existed) Log::Warning("Storage: " + name + " not found; starting an empty store");
 
     std::string why;
@@ -173,10 +120,9 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     // The file is there but unusable: keep its bytes under another name and start afresh.
     fs::path aside;
     std::string moveError;
-    if (!MoveAside(file_, aside, moveError)) {
-        Log::Error("Storage: " + name + " is unreadable or corrupt (" + why +
-                   ") and could not be moved aside (" + moveError +
-                   "); keeping values in memory only");
+    if (!store_files::MoveAside(file_, aside, moveError)) {
+        Log::Error("Storage: " + name + " is unreadable or corrupt (" + why + "); " + moveError +
+                   "; keeping values in memory only");
         return;
     }
     Log::Error("Storage: " + name + " is unreadable or corrupt (" + why + "); moved it to " +
@@ -192,6 +138,9 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
 
 PreferencesStore::~PreferencesStore() {
     Flush();
+    if (HasUncommittedWrites())
+        Log::Error("Storage: closing " + file_.string() +
+                   " with writes that could not be committed; they are lost");
     CloseDatabase();
 }
 
@@ -222,6 +171,18 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
         if (text != std::to_string(kSchemaVersion))
             return fail(SQLITE_FORMAT, "not a store of this game");
         if ((rc = LoadValues()) != SQLITE_OK) return fail(rc);
+        // Some files read fine yet refuse every write (an unknown write version in the header):
+        // try one, rolled back, before trusting the file with the player's progress.
+        if ((rc = Exec(db_, "BEGIN IMMEDIATE")) == SQLITE_OK)
+            rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        if (rc != SQLITE_OK) {
+            const int sysErrno = sqlite3_system_errno(db_);
+            fail(rc, std::string("file cannot be written: ") + sqlite3_errmsg(db_));
+            // Write protection says nothing about the contents: keep the file where it is.
+            transient = transient || sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS;
+        }
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        if (rc != SQLITE_OK) return rc;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
@@ -268,30 +229,31 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
 int PreferencesStore::LoadValues() {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &s, nullptr);
-    int skipped = 0;
+    int unreadable = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         const int keyBytes = sqlite3_column_bytes(s, 0);
+        if (!key) continue;  // the schema says NOT NULL
         const int valueType = sqlite3_column_type(s, 2);
         Value value;
-        bool ok = key != nullptr;
-        switch (sqlite3_column_int(s, 1)) {
-            case kInt: {
+        bool ok = true;
+        switch (static_cast<TypeCode>(sqlite3_column_int(s, 1))) {
+            case TypeCode::Int: {
                 const sqlite3_int64 v = sqlite3_column_int64(s, 2);
                 ok = ok && valueType == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
                      v <= std::numeric_limits<int>::max();
                 value = static_cast<int>(v);
                 break;
             }
-            case kFloat:
+            case TypeCode::Float:
                 // SQLite stores NaN as NULL.
                 ok = ok && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER ||
                             valueType == SQLITE_NULL);
                 value = valueType == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
                                                  : static_cast<float>(sqlite3_column_double(s, 2));
                 break;
-            case kString: {
+            case TypeCode::String: {
                 ok = ok && valueType == SQLITE_TEXT;
                 const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
                 value = std::string(t ? t : "", t ? sqlite3_column_bytes(s, 2) : 0);
@@ -301,16 +263,17 @@ int PreferencesStore::LoadValues() {
                 ok = false;
         }
         if (!ok) {
-            ++skipped;
-            continue;
+            // Kept as present: a reader that took it for absent would write a default over it.
+            ++unreadable;
+            value = Unreadable{};
         }
         values_.insert_or_assign(std::string(key, keyBytes), Entry{std::move(value)});
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(s);  // keeps the error message of a failed step
-    if (rc == SQLITE_OK && skipped > 0)
-        Log::Warning("Storage: skipped " + std::to_string(skipped) + " malformed entries in " +
-                     file_.string());
+    if (rc == SQLITE_OK && unreadable > 0)
+        Log::Warning("Storage: " + std::to_string(unreadable) + " entries in " + file_.string() +
+                     " cannot be read; they read as defaults and are kept as they are");
     return rc;
 }
 
@@ -377,6 +340,11 @@ bool PreferencesStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+bool PreferencesStore::IsUnreadable(std::string_view key) const {
+    const Entry* e = Find(key);
+    return e && std::holds_alternative<Unreadable>(e->value);
+}
+
 void PreferencesStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end() || !it->second.live) return;
@@ -405,21 +373,23 @@ void PreferencesStore::Flush() {
         for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
             const std::string& key = (*it)->first;
             const Entry& e = (*it)->second;
+            // Set* replaces an unreadable value; one still here was never changed.
+            if (e.live && std::holds_alternative<Unreadable>(e.value)) continue;
             sqlite3_stmt* s = e.live ? upsert_ : erase_;
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (e.live) {
                 if (const int* i = std::get_if<int>(&e.value)) {
-                    sqlite3_bind_int(s, 2, kInt);
+                    sqlite3_bind_int(s, 2, static_cast<int>(TypeCode::Int));
                     sqlite3_bind_int(s, 3, *i);
                 } else if (const float* f = std::get_if<float>(&e.value)) {
-                    sqlite3_bind_int(s, 2, kFloat);
+                    sqlite3_bind_int(s, 2, static_cast<int>(TypeCode::Float));
                     if (std::isnan(*f))
                         sqlite3_bind_null(s, 3);
                     else
                         sqlite3_bind_double(s, 3, *f);  // float -> double -> float is exact
                 } else {
                     const std::string& str = std::get<std::string>(e.value);
-                    sqlite3_bind_int(s, 2, kString);
+                    sqlite3_bind_int(s, 2, static_cast<int>(TypeCode::String));
                     sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()),
                                       SQLITE_STATIC);
                 }

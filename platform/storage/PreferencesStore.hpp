@@ -29,11 +29,13 @@ class PreferencesStore {
     // read or is corrupt is logged, moved aside under a new name and replaced by an empty one.
     explicit PreferencesStore(std::filesystem::path file,
                               Durability durability = Durability::ProcessKill);
-    ~PreferencesStore();  // commits everything
+    ~PreferencesStore();  // commits everything (logs writes a failing disk loses)
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-    // A value stored under another type reads as the default.
+    // A value stored under another type reads as the default. So does a row the store cannot
+    // read (a BLOB or NULL value, an unknown type code): its key is present but unreadable, and
+    // the row stays as it is until the key is set or deleted.
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.f) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
@@ -43,6 +45,7 @@ class PreferencesStore {
     void SetString(std::string_view key, std::string_view v);
 
     bool HasKey(std::string_view key) const;
+    bool IsUnreadable(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -51,10 +54,13 @@ class PreferencesStore {
 
     // False when the file could not be opened at all; values then live in memory only.
     bool IsPersistent() const { return db_ != nullptr; }
+    // True while writes wait for a commit: none was tried yet, or the last one failed.
+    bool HasUncommittedWrites() const { return !pending_.empty() || pendingDeleteAll_; }
     const std::filesystem::path& File() const { return file_; }
 
   private:
-    using Value = std::variant<int, float, std::string>;
+    struct Unreadable {};  // a stored row this store cannot read; never written back
+    using Value = std::variant<int, float, std::string, Unreadable>;
     struct Entry {
         Value value;
         bool live = true;    // false: deleted, the row goes at the next commit

@@ -46,8 +46,8 @@ void Prefs::EndFrame() {
 void Prefs::Open(std::filesystem::path file) {
     Slot().Open(std::move(file));
 }
-void Prefs::Close() {
-    Slot().Close();
+bool Prefs::Close() {
+    return Slot().Close();
 }
 bool Prefs::IsOpen() {
     return Slot().IsOpen();

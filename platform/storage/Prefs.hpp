@@ -26,7 +26,9 @@ class Prefs {
     static void EndFrame();  // the engine calls this at the end of every frame
 
     static void Open(std::filesystem::path file);  // closes (committing) any open store first
-    static void Close();                           // commits everything
+    // Commits everything; false when writes were lost (the last commit failed, or the file
+    // could not be opened and values lived in memory only).
+    static bool Close();
     static bool IsOpen();
 };
 

@@ -28,8 +28,8 @@ void SaveKit::EndFrame() {
 void SaveKit::Open(std::filesystem::path file) {
     Slot().Open(std::move(file));
 }
-void SaveKit::Close() {
-    Slot().Close();
+bool SaveKit::Close() {
+    return Slot().Close();
 }
 bool SaveKit::IsOpen() {
     return Slot().IsOpen();

@@ -20,7 +20,7 @@ class SaveKit {
     static void EndFrame();
 
     static void Open(std::filesystem::path file);
-    static void Close();
+    static bool Close();  // as Prefs::Close
     static bool IsOpen();
 };
 

@@ -29,10 +29,16 @@ void StoreSlot::Open(std::filesystem::path file) {
     standIn_ = std::make_unique<PreferencesStore>();
 }
 
-void StoreSlot::Close() {
-    store_.reset();  // commits everything
+bool StoreSlot::Close() {
+    bool stored = true;
+    if (store_) {
+        store_->Save();
+        stored = store_->IsPersistent() && !store_->HasUncommittedWrites();
+    }
+    store_.reset();
     standIn_ = std::make_unique<PreferencesStore>();
     warned_ = false;
+    return stored;
 }
 
 }  // namespace platform

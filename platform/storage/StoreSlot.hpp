@@ -19,7 +19,9 @@ class StoreSlot {
     void EndFrame();  // no warning: the engine calls it every frame, open or not
 
     void Open(std::filesystem::path file);
-    void Close();
+    // Commits everything; false when writes were lost: the last commit failed, or the store
+    // kept its values in memory only.
+    bool Close();
     bool IsOpen() const { return store_ != nullptr; }
 
   private:

@@ -6,8 +6,10 @@
 #include "app/Runner.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
 #include "state/FinancialManager.hpp"
 #include "state/WalletSettings.hpp"
+#include "tests/platform/storage/StorageTestUtil.hpp"
 
 namespace {
 
@@ -29,21 +31,91 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
                   {"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "7"}, o),
               std::nullopt);
     EXPECT_TRUE(o.headless);
-    EXPECT_FLOAT_EQ(o.seconds, 2.5f);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(o.seed, 7u);
     struct Bad {
         std::vector<std::string> args;
         std::string error;
     };
-    for (const Bad& b :
-         {Bad{{"--seconds"}, "--seconds needs a value"},
-          Bad{{"--seconds", "abc"}, "bad --seconds: abc"},
-          Bad{{"--seconds", "-1"}, "bad --seconds: -1"},
-          Bad{{"--frame-time", "0"}, "bad --frame-time: 0"},
-          Bad{{"--seed", "1x"}, "bad --seed: 1x"}, Bad{{"--fly"}, "unknown option --fly"}}) {
+    const std::string frameRange = " (must be from 0.001 to 1/3 of a second)";
+    const std::string tooLong = " (more than 10000000 frames at this frame time)";
+    for (const Bad& b : {
+             Bad{{"--seconds"}, "--seconds needs a value"},
+             Bad{{"--seconds", "abc"}, "bad --seconds: abc"},
+             Bad{{"--seconds", "nan"}, "bad --seconds: nan"},
+             Bad{{"--seconds", "inf"}, "bad --seconds: inf"},
+             Bad{{"--seconds", "1e999"}, "bad --seconds: 1e999"},
+             Bad{{"--seconds", "-1"}, "bad --seconds: -1 (must be 0 or more)"},
+             Bad{{"--seconds", "1e30"}, "bad --seconds: 1e30" + tooLong},
+             Bad{{"--seconds", "3e38"}, "bad --seconds: 3e38" + tooLong},
+             Bad{{"--seconds", "10001", "--frame-time", "0.001"}, "bad --seconds: 10001" + tooLong},
+             Bad{{"--frame-time", "0"}, "bad --frame-time: 0" + frameRange},
+             Bad{{"--frame-time", "-0.01"}, "bad --frame-time: -0.01" + frameRange},
+             Bad{{"--frame-time", "1e-30"}, "bad --frame-time: 1e-30" + frameRange},
+             Bad{{"--frame-time", "0.0009"}, "bad --frame-time: 0.0009" + frameRange},
+             Bad{{"--frame-time", "0.334"}, "bad --frame-time: 0.334" + frameRange},
+             Bad{{"--frame-time", "1"}, "bad --frame-time: 1" + frameRange},
+             Bad{{"--frame-time", "nan"}, "bad --frame-time: nan"},
+             Bad{{"--frame-time", "0.02s"}, "bad --frame-time: 0.02s"},
+             Bad{{"--seed", "1x"}, "bad --seed: 1x"},
+             Bad{{"--fly"}, "unknown option --fly"},
+         }) {
         app::Options x;
         EXPECT_EQ(app::ParseArgs(b.args, x), b.error);
+    }
+    // The bounds themselves are honoured.
+    app::Options edge;
+    EXPECT_EQ(app::ParseArgs({"--frame-time", "0.001", "--seconds", "10000"}, edge), std::nullopt);
+    EXPECT_EQ(app::FrameCount(edge), app::kMaxFrames);
+    EXPECT_EQ(app::ParseArgs({"--frame-time", "0.3333333333", "--seconds", "5"}, edge),
+              std::nullopt);
+    EXPECT_EQ(edge.frameTime, app::kMaxFrameTime);
+    EXPECT_EQ(app::FrameCount(edge), 15u);
+}
+
+TEST(RunnerTest, BadArgumentsExitWithStatus2AndAMessage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--seconds", "1e30"},
+          {"--headless", "--frame-time", "1e-30"},
+          {"--headless", "--frame-time", "1"},
+          {"--headless", "--seconds", "nan"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(app::Main(args, out, err), 2) << args[2];
+        EXPECT_EQ(err.str().rfind("dinogame: bad " + args[1] + ": " + args[2], 0), 0u) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    // Options built in code are held to the same bounds.
+    app::Options o;
+    o.headless = true;
+    o.frameTime = 1;
+    platform::LogCapture log;
+    std::ostringstream out;
+    EXPECT_EQ(app::Run(o, out), 2);
+    EXPECT_EQ(log.Texts(platform::LogLevel::Error),
+              std::vector<std::string>{
+                  "dinogame: bad frame time 1 (must be from 0.001 to 1/3 of a second)"});
+}
+
+TEST(RunnerTest, ReportsTheSecondsReallySimulated) {
+    struct Case {
+        double seconds;
+        float frameTime;
+        const char* line;
+    };
+    for (const Case& c : {Case{5, app::kMaxFrameTime, "ran 15 frames, 5.00 simulated seconds"},
+                          Case{1, 0.3f, "ran 3 frames, 0.90 simulated seconds"},
+                          Case{0.01, 0.001f, "ran 10 frames, 0.01 simulated seconds"}}) {
+        TempDir dir;
+        app::Options o;
+        o.headless = true;
+        o.seconds = c.seconds;
+        o.frameTime = c.frameTime;
+        o.dataDir = dir.path;
+        std::ostringstream out;
+        EXPECT_EQ(app::Run(o, out), 0);
+        EXPECT_NE(out.str().find(std::string("dinogame: ") + c.line), std::string::npos)
+            << out.str();
     }
 }
 
@@ -86,7 +158,7 @@ TEST(RunnerTest, AMalformedSettingsFileIsLoggedAndTheDefaultsHold) {
     std::ofstream(dir.path / "settings.json") << "{ not json";
     app::Options o;
     o.headless = true;
-    o.seconds = 0.1f;
+    o.seconds = 0.1;
     o.dataDir = dir.path;
     platform::LogCapture log;
     std::ostringstream out;
@@ -96,6 +168,30 @@ TEST(RunnerTest, AMalformedSettingsFileIsLoggedAndTheDefaultsHold) {
                                  " is not a JSON object; using defaults."));
     EXPECT_EQ(game::WalletSettings::Current().encryptionKey,
               game::WalletSettings::kBuiltInEncryptionKey);
+}
+
+TEST(RunnerTest, AStoreThatCannotBeWrittenIsReportedAndTheRunFails) {
+    for (std::string_view name : {platform::Prefs::kFileName, platform::SaveKit::kFileName}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::filesystem::create_directories(dir.path);
+        const auto file = dir.path / name;
+        storage_test::MakeWriteProtectedStore(file, "kept", 1);
+        app::Options o;
+        o.headless = true;
+        o.seconds = 0.1;
+        o.dataDir = dir.path;
+        platform::LogCapture log;
+        std::ostringstream out;
+        EXPECT_EQ(app::Run(o, out), 1);
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                                 "dinogame: " + file.string() +
+                                     " is not committed; changes of this run to it are lost"));
+        EXPECT_EQ(log.Texts(platform::LogLevel::Error).size(), 2u);  // the open and the end
+        const std::string text = out.str();
+        EXPECT_NE(text.find("dinogame: store not committed, bye"), std::string::npos) << text;
+        EXPECT_EQ(text.find("store committed"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

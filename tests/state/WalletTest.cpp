@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Log.hpp"
@@ -180,6 +182,80 @@ TEST_F(WalletTest, BalanceStoredAsAnotherTypeIsUnreadableNotACrash) {
     EXPECT_EQ(log.Count(LogLevel::Warning,
                         "FinancialManager: the stored gem balance is unreadable; it counts as 0."),
               1u);
+}
+
+TEST_F(WalletTest, ARowTheStoreCannotReadIsNeverOverwrittenByAZeroAtExit) {
+    // 777 coins kept as a BLOB (by a damaged file or another build), gems under an unknown type.
+    const std::string key(FinancialManager::EncryptionKey());
+    Prefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?1, ?2, ?3)", -1, &s, nullptr),
+              SQLITE_OK);
+    const std::string coins = FinancialManager::Encrypt("777", key);
+    const std::string gems = FinancialManager::Encrypt("5", key);
+    sqlite3_bind_text(s, 1, FinancialManager::CoinsKey.data(),
+                      static_cast<int>(FinancialManager::CoinsKey.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, 2);
+    sqlite3_bind_blob(s, 3, coins.data(), static_cast<int>(coins.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, FinancialManager::GemsKey.data(),
+                      static_cast<int>(FinancialManager::GemsKey.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, 9);
+    sqlite3_bind_text(s, 3, gems.data(), static_cast<int>(gems.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    Prefs::Open(file());
+
+    LogCapture log;
+    auto& w = Wallet();
+    EXPECT_EQ(w.coins, 0);
+    EXPECT_EQ(w.gems, 0);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "FinancialManager: the stored coin balance is unreadable; it counts as 0."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "FinancialManager: the stored gem balance is unreadable; it counts as 0."));
+    tw->Destroy(w.gameObject());  // the save at exit
+    tw.Frame();
+    Prefs::Close();
+
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, value FROM kv WHERE key = ?1", -1, &s, nullptr),
+              SQLITE_OK);
+    for (const auto& [k, type, stored] : {std::tuple{FinancialManager::CoinsKey, 2, coins},
+                                          std::tuple{FinancialManager::GemsKey, 9, gems}}) {
+        sqlite3_bind_text(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW) << k;
+        EXPECT_EQ(sqlite3_column_int(s, 0), type) << k;
+        EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(s, 1)),
+                              static_cast<size_t>(sqlite3_column_bytes(s, 1))),
+                  stored)
+            << k;
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    Prefs::Open(file());
+}
+
+TEST_F(WalletTest, ABalanceScrambledWithAnotherKeyMostlyReadsAsAnotherNumber) {
+    // Saved under the built-in key, read under one whose first digit differs.
+    auto& saved = Wallet();
+    saved.AddGems(1250);
+    tw->Destroy(saved.gameObject());
+    tw.Frame();
+    ASSERT_TRUE(game::WalletSettings::Set({"339150284617305928461730592"}));
+    Reopen();
+    LogCapture log;
+    auto& w = Wallet();
+    EXPECT_EQ(w.coins, 4);
+    EXPECT_EQ(w.gems, 5250);
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{});
 }
 
 TEST_F(WalletTest, KeySettingIsUsedAndMustBe27Digits) {

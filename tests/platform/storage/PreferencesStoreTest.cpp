@@ -260,6 +260,24 @@ TEST_F(PreferencesStoreTest, ALockedFileIsNeverMovedAside) {
     EXPECT_EQ(OnDisk()->GetInt("progress"), 12);
 }
 
+TEST_F(PreferencesStoreTest, AFileThatRefusesWritesIsKeptAndTheStoreIsMemoryOnly) {
+    const std::string bytes = storage_test::MakeWriteProtectedStore(file, "coins", 777);
+    {
+        LogCapture log;
+        PreferencesStore s(file);
+        EXPECT_FALSE(s.IsPersistent());
+        EXPECT_EQ(Logged(log),
+                  std::vector<std::string>{"error: Storage: could not open " + file.string() +
+                                           " (file cannot be written: attempt to write a readonly "
+                                           "database); keeping values in memory only"});
+        s.SetInt("coins", 0);
+        s.Save();
+        EXPECT_EQ(s.GetInt("coins"), 0);
+    }
+    EXPECT_TRUE(ReadBytes(file) == bytes);
+    EXPECT_FALSE(fs::exists(Aside("corrupt")));
+}
+
 TEST_F(PreferencesStoreTest, MissingFileAndFoldersAreCreated) {
     const fs::path nested = dir.Path() / "a" / "b" / "prefs.db";
     {
@@ -314,6 +332,83 @@ TEST_F(PreferencesStoreTest, AFailedCommitKeepsTheWritesForTheNextFrame) {
     s.EndFrame();
     EXPECT_EQ(Logged(log).back(), "info: Storage: writing " + file.string() + " works again");
     EXPECT_EQ(OnDisk()->GetInt("kept"), 2);
+}
+
+// Runs SQL on the file directly, as another program (or an older build) would have written it.
+void RawExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// "type|typeof(value)|quote(value)" of a row as it is on disk, or "absent".
+std::string RawRow(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, typeof(value), quote(value) FROM kv WHERE key = ?1", -1,
+                       &s, nullptr);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::string out = "absent";
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        out.clear();
+        for (int c = 0; c < 3; ++c) {
+            if (c) out += '|';
+            const unsigned char* t = sqlite3_column_text(s, c);
+            out += t ? reinterpret_cast<const char*>(t) : "";
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(PreferencesStoreTest, RowsThatCannotBeReadArePresentUnreadableAndKeptUntilChanged) {
+    { PreferencesStore s(file); }  // our schema
+    RawExec(file,
+            "INSERT INTO kv VALUES('blob', 2, x'0102'), ('null int', 0, NULL),"
+            "('null string', 2, NULL), ('unknown type', 9, 5), ('text int', 0, 'abc'),"
+            "('past int', 0, 1099511627776), ('float text', 1, 'x'), ('good', 0, 777)");
+    const char* bad[] = {"blob",     "null int", "null string", "unknown type",
+                         "text int", "past int", "float text"};
+    std::vector<std::string> before;
+    for (const char* k : bad) before.push_back(RawRow(file, k));
+    {
+        LogCapture log;
+        PreferencesStore s(file);
+        EXPECT_EQ(Logged(log),
+                  std::vector<std::string>{"warning: Storage: 7 entries in " + file.string() +
+                                           " cannot be read; they read as defaults and are kept as "
+                                           "they are"});
+        for (const char* k : bad) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(s.HasKey(k));
+            EXPECT_TRUE(s.IsUnreadable(k));
+            EXPECT_EQ(s.GetInt(k, -1), -1);
+            EXPECT_EQ(s.GetFloat(k, -1.f), -1.f);
+            EXPECT_EQ(s.GetString(k, "def"), "def");
+        }
+        EXPECT_FALSE(s.IsUnreadable("good"));
+        EXPECT_FALSE(s.IsUnreadable("missing"));
+        EXPECT_EQ(s.GetInt("good"), 777);
+        s.SetInt("good", 778);  // commits around the unreadable rows
+        s.Save();
+    }
+    for (size_t i = 0; i < std::size(bad); ++i)
+        EXPECT_EQ(RawRow(file, bad[i]), before[i]) << bad[i];
+    EXPECT_EQ(RawRow(file, "good"), "0|integer|778");
+
+    {
+        PreferencesStore s(file);  // a real change replaces one, a delete removes another
+        s.SetInt("blob", 5);
+        s.DeleteKey("null int");
+        EXPECT_FALSE(s.IsUnreadable("blob"));
+        EXPECT_FALSE(s.HasKey("null int"));
+    }
+    EXPECT_EQ(RawRow(file, "blob"), "0|integer|5");
+    EXPECT_EQ(RawRow(file, "null int"), "absent");
+    EXPECT_EQ(RawRow(file, "unknown type"), before[3]);
 }
 
 }  // namespace

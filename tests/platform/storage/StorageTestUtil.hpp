@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.hpp"
+#include "platform/storage/PreferencesStore.hpp"
 
 namespace storage_test {
 
@@ -41,6 +42,20 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
 
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Makes file a store holding key = value whose header then names a write version SQLite does
+// not know (byte 18): the file opens and reads, but every write is refused. Returns its bytes.
+inline std::string MakeWriteProtectedStore(const std::filesystem::path& file, const char* key,
+                                           int value) {
+    {
+        platform::PreferencesStore s(file);
+        s.SetInt(key, value);
+    }
+    std::string bytes = ReadBytes(file);
+    if (bytes.size() > 18) bytes[18] = 7;
+    WriteBytes(file, bytes);
+    return bytes;
 }
 
 // Every captured line as "warning: text", so a mismatch prints readably.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/storage/PreferencesStore.hpp"
@@ -17,7 +18,7 @@ using platform::SaveKit;
 struct Facade {
     const char* name;
     void (*open)(fs::path);
-    void (*close)();
+    bool (*close)();
     bool (*isOpen)();
     void (*setInt)(std::string_view, int);
     int (*getInt)(std::string_view, int);
@@ -87,6 +88,49 @@ TEST_P(StoreFacadeTest, EndFrameSaveAndCloseCommit) {
     f.open(dir.Path() / "other.db");  // opening another file commits the first
     EXPECT_FALSE(f.has("switched"));
     EXPECT_EQ(OnDisk(file, "switched"), 4);
+}
+
+TEST_P(StoreFacadeTest, AFileThatRefusesWritesIsLoggedAtOpen) {
+    const Facade& f = GetParam();
+    storage_test::MakeWriteProtectedStore(file, "level", 3);
+    LogCapture log;
+    f.open(file);
+    EXPECT_EQ(storage_test::Logged(log),
+              std::vector<std::string>{"error: Storage: could not open " + file.string() +
+                                       " (file cannot be written: attempt to write a readonly "
+                                       "database); keeping values in memory only"});
+}
+
+TEST_P(StoreFacadeTest, CloseSaysWhetherEveryWriteReachedTheFile) {
+    const Facade& f = GetParam();
+    f.open(file);
+    f.setInt("a", 1);
+    EXPECT_TRUE(f.close());
+
+    f.open(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    f.setInt("a", 2);
+    {
+        LogCapture log;
+        EXPECT_FALSE(f.close());  // the last commit waits out the lock, then fails
+        EXPECT_EQ(storage_test::Logged(log).back(),
+                  "error: Storage: closing " + file.string() +
+                      " with writes that could not be committed; they are lost");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(OnDisk(file, "a"), 1);
+
+    storage_test::MakeWriteProtectedStore(file, "a", 1);
+    {
+        LogCapture log;
+        f.open(file);  // memory only
+    }
+    f.setInt("a", 3);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.close());  // nothing open, nothing lost
 }
 
 INSTANTIATE_TEST_SUITE_P(Facades, StoreFacadeTest, ::testing::ValuesIn(kFacades),
