@@ -182,6 +182,12 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
             transient = transient || sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS;
         }
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        // Another program holding the lock proves nothing about the file; commits retry later.
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            Log::Warning("Storage: " + file_.string() +
+                         " is locked by another program; writes are retried each frame");
+            rc = SQLITE_OK;
+        }
         if (rc != SQLITE_OK) return rc;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

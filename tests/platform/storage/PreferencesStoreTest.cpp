@@ -334,6 +334,28 @@ TEST_F(PreferencesStoreTest, AFailedCommitKeepsTheWritesForTheNextFrame) {
     EXPECT_EQ(OnDisk()->GetInt("kept"), 2);
 }
 
+TEST_F(PreferencesStoreTest, AWriteLockHeldAtOpenKeepsTheFileStore) {
+    {
+        PreferencesStore s(file);
+        s.SetInt("progress", 12);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    PreferencesStore s(file);
+    EXPECT_TRUE(s.IsPersistent());
+    EXPECT_EQ(s.GetInt("progress"), 12);
+    EXPECT_EQ(Logged(log), std::vector<std::string>{"warning: Storage: " + file.string() +
+                                                    " is locked by another program; writes are "
+                                                    "retried each frame"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s.SetInt("progress", 13);
+    s.EndFrame();
+    EXPECT_EQ(OnDisk()->GetInt("progress"), 13);
+}
+
 // Runs SQL on the file directly, as another program (or an older build) would have written it.
 void RawExec(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
