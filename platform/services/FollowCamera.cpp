@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kSpeedSmoothing = 0.1f;  // seconds: long enough to bridge frames without a step
 constexpr int kMaxLookThrough = 4;       // colliders looked through per cast
+constexpr float kStillTurnRate = 5.f;    // degrees per second: turning slower counts as still
 
 // Share of a gap an exponential follow with time constant tau closes in dt.
 float Closed(float dt, float tau) {
@@ -44,6 +45,7 @@ void FollowCamera::Snap() {
     followed_ = target;
     if (!t) return;
     yaw_ = Heading(*t, yaw_);
+    lastHeading_ = yaw_;
     lastPosition_ = t->position();
     pivot_ = lastPosition_ + Vec::up * pivotHeight;
     lastGoal_ = pivot_;
@@ -68,13 +70,20 @@ void FollowCamera::OnPlatformLateUpdate() {
     lastPosition_ = position;
     const float groundSpeed = std::sqrt(step.x * step.x + step.z * step.z) / dt;
     speed_ += (groundSpeed - speed_) * Closed(dt, kSpeedSmoothing);
-    standing_ = speed_ < idleSpeed ? standing_ + dt : 0.f;
+    const float heading = Heading(*t, yaw_);
+    const float turnRate = std::abs(DeltaAngle(lastHeading_, heading)) / dt;
+    lastHeading_ = heading;
+    // Turning on the spot is the stick at work, not a rest: swinging round then would steer.
+    const bool still = speed_ < idleSpeed && turnRate < kStillTurnRate;
+    standing_ = still ? standing_ + dt : 0.f;
 
-    const float gap = DeltaAngle(yaw_, Heading(*t, yaw_));
+    const float gap = DeltaAngle(yaw_, heading);
     const float weight = standing_ >= recenterDelay ? 1.f : FollowWeight(gap);
     const float maxStep = std::max(maxYawSpeed, 0.f) * dt;
-    const float turn = std::clamp(gap * (1.f - std::exp(-std::max(yawGain, 0.f) * dt)) * weight,
-                                  -maxStep, maxStep);
+    // The weight scales the bounded turn, so a heading near the cone's edge is followed slowly.
+    const float turn =
+        std::clamp(gap * (1.f - std::exp(-std::max(yawGain, 0.f) * dt)), -maxStep, maxStep) *
+        weight;
     yaw_ = Wrap360(yaw_ + turn);
 
     // Exact for a goal that moved at an even speed over the frame, so the lag behind a steadily

@@ -17,7 +17,8 @@ namespace platform {
 //   `followConeAngle` of the camera's (fully within `fullFollowAngle`, fading out between):
 //   a target running sideways or backwards across the view does not drag the camera round, so a
 //   stick held sideways gives a straight run, not a circle;
-// - once the target has stood still for `recenterDelay`, the camera swings in behind it.
+// - once the target has stood still (slow, and not turning on the spot) for `recenterDelay`,
+//   the camera swings in behind it.
 // Runs in the platform's late phase, after the game and the animation have moved everything.
 // Frame-rate independent: each smoothing is exponential in the scaled frame time.
 class FollowCamera : public Component {
@@ -69,8 +70,9 @@ class FollowCamera : public Component {
     glm::vec3 pivot_{0.f};     // smoothed look-at point
     glm::vec3 lastGoal_{0.f};  // the unsmoothed one at the last update
     glm::vec3 lastPosition_{0.f};
+    float lastHeading_ = 0.f;
     float speed_ = 0.f;
-    float standing_ = 0.f;  // seconds below idleSpeed
+    float standing_ = 0.f;  // seconds standing still: slow and not turning
     float pull_ = 0.f;      // metres the camera is pulled in from its wanted place
 };
 
