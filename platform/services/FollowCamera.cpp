@@ -67,6 +67,10 @@ void FollowCamera::OnPlatformLateUpdate() {
 
     const glm::vec3 position = t->position();
     const glm::vec3 step = position - lastPosition_;
+    if (glm::length(step) > snapDistance) {  // moved, not walked there: no chase across the map
+        Snap();
+        return;
+    }
     lastPosition_ = position;
     const float groundSpeed = std::sqrt(step.x * step.x + step.z * step.z) / dt;
     speed_ += (groundSpeed - speed_) * Closed(dt, kSpeedSmoothing);

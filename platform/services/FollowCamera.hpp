@@ -24,7 +24,7 @@ namespace platform {
 class FollowCamera : public Component {
   public:
     // The followed player; unset or destroyed, the camera holds still. A new target is snapped
-    // to at the next update: the camera appears behind it at once.
+    // to at the next update (as after an enable): the camera appears behind it at once.
     Ref<Transform> target;
 
     // Placement.
@@ -32,6 +32,8 @@ class FollowCamera : public Component {
     float pivotHeight = 1.5f;   // metres above the target's origin: the point looked at
     float pitch = 15.f;         // degrees the view looks down
     float positionLag = 0.15f;  // seconds, time constant of the pivot's follow; 0: rigid
+    float snapDistance = 10.f;  // metres the target may move in one update before it is snapped
+                                // to rather than followed (a respawn or a teleport)
 
     // Yaw follow.
     float yawGain = 2.f;           // per second: share of the heading gap closed (exponential)
@@ -54,6 +56,8 @@ class FollowCamera : public Component {
     // Places the camera behind the target now.
     void Snap();
 
+    // Enabled again after a while, the camera snaps rather than chasing a stale place.
+    void OnEnable() override { followed_.Reset(); }
     void OnPlatformLateUpdate() override;
 
   private:

@@ -70,6 +70,17 @@ TEST(FollowCamera, ANewTargetIsSnappedToBehindItsHeading) {
     rig.tw().Frame();
     EXPECT_NEAR(cam.yaw(), 0.f, 1e-3f);
     EXPECT_NEAR(rig.cameraTransform().position().x, -20.f, 1e-3f);
+    // A jump across the map (a respawn) is snapped to, not chased; so is a target found again
+    // by an enable.
+    other.transform().SetPosition({80, 0, 0});
+    rig.tw().Frame();
+    EXPECT_NEAR(rig.cameraTransform().position().x, 80.f, 1e-3f);
+    cam.SetEnabled(false);
+    other.transform().SetPosition({85, 0, 0});
+    rig.tw().Frame();
+    cam.SetEnabled(true);
+    rig.tw().Frame();
+    EXPECT_NEAR(rig.cameraTransform().position().x, 85.f, 1e-3f);
     rig.tw()->Destroy(other);
     rig.tw().Frame();
     const glm::vec3 held = rig.cameraTransform().position();
