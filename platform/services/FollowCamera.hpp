@@ -11,7 +11,7 @@
 namespace platform {
 
 // Steering is relative to this camera's yaw, so every degree the camera turns while the stick is
-// held turns the dinosaur by as much. The follow is therefore limited:
+// held turns the player by as much. The follow is therefore limited:
 // - the yaw never changes faster than `maxYawSpeed`;
 // - while the target moves, the yaw follows its heading only when the heading lies within
 //   `followConeAngle` of the camera's (fully within `fullFollowAngle`, fading out between):
