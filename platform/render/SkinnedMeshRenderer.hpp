@@ -1,4 +1,4 @@
-// Draws a skinned (animated) mesh, such as a dinosaur's body, with its own material.
+// Draws a skinned (animated) mesh, such as a character's body, with its own material.
 #pragma once
 
 #include "platform/render/Mesh.hpp"
