@@ -8,7 +8,9 @@ namespace platform {
 
 class Renderer : public Component {
   public:
-    Material material;  // this renderer's own copy; changing it affects no other renderer
+    // This renderer's own copy, made when its object is built: a template that sets it gives
+    // every instance a separate one, so tinting one renderer recolours no other.
+    Material material;
 };
 
 }  // namespace platform

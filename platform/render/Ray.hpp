@@ -1,0 +1,15 @@
+// A half-line: an origin and a unit direction.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace platform {
+
+struct Ray {
+    glm::vec3 origin{0.f};
+    glm::vec3 direction{0.f, 0.f, 1.f};
+
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace platform
