@@ -249,15 +249,17 @@ TEST_F(Clinging, DoubleJumpOutOfTheWallJumpFlightEndsIt) {
     EXPECT_EQ(e.z, 0.0f);
 }
 
-TEST_F(Clinging, JumpPressOnAFrameWithoutAPhysicsStepIsLost) {
+TEST_F(Clinging, JumpPressOnAFrameWithoutAPhysicsStepReachesTheNextStep) {
     ASSERT_TRUE(JumpAtTheWall());
     Stick(0, 0);
     Frames(20);
     PressJump();
     world().Frame(0.01f);  // no physics step in this frame
-    world().Frame(0.01f);  // a step, but the press was last frame's
-    EXPECT_TRUE(State().currentlyOnWall());
-    EXPECT_FALSE(State().inMidAirFromWallJump());
+    ASSERT_TRUE(State().currentlyOnWall());
+    world().Frame(0.01f);  // its step still sees the press
+    EXPECT_FALSE(State().currentlyOnWall());
+    EXPECT_TRUE(State().inMidAirFromWallJump());
+    EXPECT_TRUE(State().inMidAirFromJump());
 }
 
 TEST_F(Clinging, LandingEndsTheCling) {
