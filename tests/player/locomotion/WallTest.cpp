@@ -147,7 +147,9 @@ class Clinging : public AtFrameRates {
     // Runs steps until it clings (false if it never does); notes the step that caught the wall.
     bool UntilClinging() {
         EachStep([this] {
-            if (captureStep_ == 0 && State().currentlyOnWall()) captureStep_ = StepCount();
+            if (captureStep_ != 0 || !State().currentlyOnWall()) return;
+            captureStep_ = StepCount();
+            captureHeight_ = DinoTransform().position().y;
         });
         for (int i = 0; i < 100 && captureStep_ == 0; ++i) Steps(1);
         EachStep({});
@@ -163,6 +165,7 @@ class Clinging : public AtFrameRates {
     void UntilClingStep(int n) { Steps(n - ClingStep()); }
 
     int captureStep_ = 0;
+    float captureHeight_ = 0.0f;  // after the capture step
 };
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, Clinging, AllFrameRates(), RateName);
@@ -175,25 +178,21 @@ TEST_P(Clinging, TurnsAwayFromTheWallAndSlidesDown) {
     EXPECT_TRUE(ws == 3.0f || ws == 4.0f) << ws;
     EXPECT_EQ(Anim()->currentStateName(0), "WallJump");
     Stick(0, 0);
-    float y = 0.0f, y1 = 0.0f, y41 = 0.0f;
+    float y = captureHeight_, y41 = 0.0f;
     EachStep([&] {
         const int n = ClingStep();
-        if (n == 1) y1 = DinoTransform().position().y;
         if (n < 2 || n > 41) return;
         ASSERT_TRUE(s.currentlyOnWall()) << n;
         EXPECT_EQ(s.accelerationRate(), 0.0f);
         EXPECT_EQ(s.moveSpeed(), 0.0f);
-        if (n > 2) {
-            EXPECT_LE(DinoTransform().position().y, y + 1e-5f);
-        }
+        EXPECT_LE(DinoTransform().position().y, y + 1e-5f);
         y = DinoTransform().position().y;
         if (n == 41) y41 = y;
     });
-    if (ClingStep() == 1) y1 = DinoTransform().position().y;
     UntilClingStep(41);
     EachStep({});
     // Steps 2 to 41 of the cling drop by 0.02 x 0.0016 n (n + 1) / 2 each: about 0.39.
-    EXPECT_NEAR(y1 - y41, 0.39f, 0.05f);
+    EXPECT_NEAR(captureHeight_ - y41, 0.39f, 0.05f);
     // Facing away from the wall, held close to it.
     EXPECT_LT(platform::RotationAngle(DinoTransform().rotation(), platform::Euler(0, 180, 0)),
               0.5f);
