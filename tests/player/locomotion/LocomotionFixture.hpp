@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -248,6 +249,17 @@ template <class Case>
 auto WithAllFrameRates(const std::vector<Case>& cases) {
     return ::testing::Combine(::testing::ValuesIn(cases), AllFrameRates());
 }
+
+namespace {
+// The test files' case tables print by their names in test listings.
+template <class Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace
 
 // Case name, then the rate: "Forward_Hz60".
 template <class Case>
