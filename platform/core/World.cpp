@@ -553,6 +553,7 @@ void World::Frame(float deltaSeconds) {
     const int maxSteps = static_cast<int>(std::ceil(kMaximumDeltaTime / kFixedDeltaTime));
     while (accumulator_ + kStepSlack >= kFixedDeltaTime && steps < maxSteps) {
         ++steps;
+        ++fixedSteps_;
         accumulator_ -= kFixedDeltaTime;
         fixedTime_ += kFixedDeltaTime;
         inFixedStep_ = true;

@@ -101,6 +101,8 @@ class World {
     void SetTimeScale(float scale);  // negative reads as 0; not finite: ignored
     uint64_t frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Physics steps begun so far; inside a step, that step's own number (from 1).
+    uint64_t fixedStepCount() const { return fixedSteps_; }
 
     // --- modules ---
     template <class M>
@@ -243,7 +245,7 @@ class World {
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
 
-    uint64_t frame_ = 0;
+    uint64_t frame_ = 0, fixedSteps_ = 0;
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1.f;
     bool inFixedStep_ = false;

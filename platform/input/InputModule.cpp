@@ -24,9 +24,14 @@ void InputModule::SetAxisRate(float unitsPerSecond) {
 
 void InputModule::ResetAll() {
     for (auto& a : axes_) a.raw = a.smoothed = 0.f;
-    for (auto& b : buttons_) b.held = b.wasHeld = false;
+    for (auto& b : buttons_) {
+        b.held = b.wasHeld = false;
+        b.downStep = b.upStep = 0;
+    }
     keys_.reset();
     keysBefore_.reset();
+    keyDownStep_.fill(0);
+    keyUpStep_.fill(0);
 }
 
 void InputModule::BeginFrame() {
@@ -51,12 +56,27 @@ void InputModule::BeginFrame() {
         const float diff = a.raw - a.smoothed;
         a.smoothed = std::abs(diff) <= step ? a.raw : a.smoothed + std::copysign(step, diff);
     }
+    // An edge sampled now waits for the next physics step, replacing one that is still waiting.
+    const uint64_t nextStep = world_.fixedStepCount() + 1;
     for (auto& b : buttons_) {
         b.wasHeld = b.held;
         b.held = snapshot_.ButtonHeld(b.name);
+        if (b.held && !b.wasHeld) b.downStep = nextStep;
+        if (!b.held && b.wasHeld) b.upStep = nextStep;
     }
     keysBefore_ = keys_;
     keys_ = snapshot_.keys;
+    const auto changed = keys_ ^ keysBefore_;
+    if (changed.any()) {
+        for (size_t i = 0; i < kKeyCount; ++i) {
+            if (!changed.test(i)) continue;
+            (keys_.test(i) ? keyDownStep_ : keyUpStep_)[i] = nextStep;
+        }
+    }
+}
+
+bool InputModule::Edge(bool thisFrame, uint64_t step) const {
+    return world_.inFixedStep() ? step == world_.fixedStepCount() : thisFrame;
 }
 
 const InputModule::AxisChannel* InputModule::FindAxis(std::string_view name) const {
@@ -96,13 +116,13 @@ bool InputModule::Button(std::string_view name) const {
 }
 
 bool InputModule::ButtonDown(std::string_view name) const {
-    if (const auto* b = FindButton(name)) return b->held && !b->wasHeld;
+    if (const auto* b = FindButton(name)) return Edge(b->held && !b->wasHeld, b->downStep);
     WarnUnknown("button", name);
     return false;
 }
 
 bool InputModule::ButtonUp(std::string_view name) const {
-    if (const auto* b = FindButton(name)) return !b->held && b->wasHeld;
+    if (const auto* b = FindButton(name)) return Edge(!b->held && b->wasHeld, b->upStep);
     WarnUnknown("button", name);
     return false;
 }
@@ -114,12 +134,12 @@ bool InputModule::KeyHeld(Key key) const {
 
 bool InputModule::KeyDown(Key key) const {
     const size_t i = KeyIndex(key);
-    return i < kKeyCount && keys_.test(i) && !keysBefore_.test(i);
+    return i < kKeyCount && Edge(keys_.test(i) && !keysBefore_.test(i), keyDownStep_[i]);
 }
 
 bool InputModule::KeyUp(Key key) const {
     const size_t i = KeyIndex(key);
-    return i < kKeyCount && !keys_.test(i) && keysBefore_.test(i);
+    return i < kKeyCount && Edge(!keys_.test(i) && keysBefore_.test(i), keyUpStep_[i]);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // Samples the input source once per frame and keeps the frame's axes, buttons and keys.
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,13 @@
 namespace platform {
 
 // Values are taken in step 1 of the frame, so the per-frame callbacks and every physics step of
-// that frame read the same axes and the same went-down flags.
+// that frame read the same axes and held states.
+//
+// Went down / went up: a per-frame read sees an edge on the frame it was sampled only. A read
+// inside a physics step sees it in the first step that runs after it was sampled, whichever frame
+// that falls in: a frame may run no step at all (60 Hz frames, 0.02 s steps), and a press on it
+// must still reach the physics step; a frame that runs several steps must not act on it twice.
+// Several presses before one step read as one.
 //
 // Smoothing: the smoothed value moves towards the raw value at `axisRate` units per second of
 // unscaled frame time (unscaled so the stick stays responsive while the game is paused with a
@@ -51,12 +59,16 @@ class InputModule : public EngineModule {
         std::string name;
         bool held = false;
         bool wasHeld = false;
+        uint64_t downStep = 0;  // the physics step that sees the last went-down (0: none)
+        uint64_t upStep = 0;    // the same for the last let-go
     };
 
     const AxisChannel* FindAxis(std::string_view name) const;
     const ButtonChannel* FindButton(std::string_view name) const;
     void ResetAll();
     void WarnUnknown(std::string_view kind, std::string_view name) const;
+    // Whether an edge the frame saw (thisFrame) or that waits for `step` is visible to the caller.
+    bool Edge(bool thisFrame, uint64_t step) const;
 
     World& world_;
     InputSource* source_ = nullptr;
@@ -65,6 +77,7 @@ class InputModule : public EngineModule {
     std::vector<AxisChannel> axes_;
     std::vector<ButtonChannel> buttons_;
     std::bitset<kKeyCount> keys_, keysBefore_;
+    std::array<uint64_t, kKeyCount> keyDownStep_{}, keyUpStep_{};
     mutable std::vector<std::string> warned_;
 };
 

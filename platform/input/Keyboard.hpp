@@ -9,8 +9,8 @@ namespace platform {
 class Keyboard {
   public:
     static bool IsHeld(Key key);
-    static bool WentDown(Key key);  // this frame
-    static bool WentUp(Key key);    // this frame
+    static bool WentDown(Key key);  // this frame; in a physics step, the first step after it
+    static bool WentUp(Key key);    // the same
 };
 
 }  // namespace platform

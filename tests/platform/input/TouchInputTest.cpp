@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.hpp"
@@ -10,8 +11,8 @@
 #include "platform/input/Keyboard.hpp"
 #include "platform/input/ScriptedInput.hpp"
 #include "platform/input/TouchInput.hpp"
-#include "tests/support/alloc/AllocationCounter.hpp"
 #include "tests/support/TestWorld.hpp"
+#include "tests/support/alloc/AllocationCounter.hpp"
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -66,45 +67,104 @@ TEST_F(InputTest, RawValuesAreClampedAndNaNReadsAsZero) {
     EXPECT_FLOAT_EQ(TouchInput::GetAxis("Vertical"), 0.f);
 }
 
-// Records what each physics step and the frame callback saw.
-class JumpReader : public Component {
+// What each physics step and each frame callback saw of "Jump" and of the space key, one word
+// per step or frame: d went down, u let go, h held, "." nothing.
+class EdgeReader : public Component {
   public:
-    std::vector<bool> fixedSeen;
-    std::vector<bool> updateSeen;
-    void OnFixedUpdate() override { fixedSeen.push_back(TouchInput::GetButtonDown("Jump")); }
-    void OnUpdate() override { updateSeen.push_back(TouchInput::GetButtonDown("Jump")); }
+    std::string steps, frames, keySteps, keyFrames;
+    void OnFixedUpdate() override { Read(steps, keySteps); }
+    void OnUpdate() override { Read(frames, keyFrames); }
+
+  private:
+    static void Add(std::string& to, bool down, bool up, bool held) {
+        if (!to.empty()) to += ' ';
+        if (!down && !up && !held) to += '.';
+        if (down) to += 'd';
+        if (up) to += 'u';
+        if (held) to += 'h';
+    }
+    void Read(std::string& buttons, std::string& keys) {
+        Add(buttons, TouchInput::GetButtonDown("Jump"), TouchInput::GetButtonUp("Jump"),
+            TouchInput::GetButton("Jump"));
+        Add(keys, Keyboard::WentDown(Key::Space), Keyboard::WentUp(Key::Space),
+            Keyboard::IsHeld(Key::Space));
+    }
 };
 
-class PressTest : public InputTest {
-  protected:
-    PressTest() : InputTest(0.05f) {}
+// One frame of a script: its time (0.01 makes no step after a step frame, 0.04 makes two) and
+// what the player does before it: p a tap shorter than the frame, h hold, r let go, - nothing.
+struct ScriptFrame {
+    float dt;
+    char input;
 };
 
-TEST_F(PressTest, APressIsDownForExactlyOneFrameAndEveryPhysicsStepOfItSeesIt) {
-    auto& reader = testing_support::MakeObject().AddComponent<JumpReader>();
-    tw.Frame();  // start
-    reader.fixedSeen.clear();
-    reader.updateSeen.clear();
+struct EdgeCase {
+    const char* name;
+    std::vector<ScriptFrame> script;
+    const char* steps;   // what the physics steps saw, in order
+    const char* frames;  // what the frame callbacks saw
+};
 
-    script.Press("Jump");
-    tw.Frame();
-    ASSERT_GE(reader.fixedSeen.size(), 2u);  // 0.05 s makes 2 or 3 steps
-    for (bool seen : reader.fixedSeen) EXPECT_TRUE(seen);
-    EXPECT_EQ(reader.updateSeen, std::vector<bool>{true});
-    EXPECT_TRUE(TouchInput::GetButton("Jump"));
-    EXPECT_FALSE(TouchInput::GetButtonUp("Jump"));
+class StepEdges : public ::testing::TestWithParam<EdgeCase> {};
 
-    reader.fixedSeen.clear();
-    reader.updateSeen.clear();
-    tw.Frame();
-    ASSERT_FALSE(reader.fixedSeen.empty());
-    for (bool seen : reader.fixedSeen) EXPECT_FALSE(seen);
-    EXPECT_EQ(reader.updateSeen, std::vector<bool>{false});
-    EXPECT_FALSE(TouchInput::GetButton("Jump"));
-    EXPECT_TRUE(TouchInput::GetButtonUp("Jump"));
-    tw.Frame();
-    EXPECT_FALSE(TouchInput::GetButtonUp("Jump"));
+// Per-frame reads see an edge on its own frame; physics steps see it in the first step after it,
+// once, so a press on a frame without a step is not lost.
+TEST_P(StepEdges, ReachTheFirstStepAfterThemOnce) {
+    TestWorld tw(0.02f);
+    ScriptedInput script;
+    tw->Module<InputModule>().SetSource(&script);
+    auto& reader = testing_support::MakeObject().AddComponent<EdgeReader>();
+    tw.Frame();  // start, one step
+    reader.steps.clear();
+    reader.frames.clear();
+    reader.keySteps.clear();
+    reader.keyFrames.clear();
+
+    for (const ScriptFrame& f : GetParam().script) {
+        if (f.input == 'p') {
+            script.Press("Jump");
+            script.PressKey(Key::Space);
+        } else if (f.input == 'h') {
+            script.Hold("Jump");
+            script.SetKey(Key::Space, true);
+        } else if (f.input == 'r') {
+            script.Release("Jump");
+            script.SetKey(Key::Space, false);
+        }
+        tw->Frame(f.dt);
+    }
+    EXPECT_EQ(reader.steps, GetParam().steps);
+    EXPECT_EQ(reader.frames, GetParam().frames);
+    EXPECT_EQ(reader.keySteps, reader.steps);  // keys follow the same rule
+    EXPECT_EQ(reader.keyFrames, reader.frames);
+    tw->Module<InputModule>().SetSource(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, StepEdges,
+    ::testing::Values(
+        EdgeCase{"OnAFrameWithAStep", {{0.02f, 'p'}, {0.02f, '-'}}, "dh u", "dh u"},
+        // The tap is down and up again before any step sees it: the next step sees both.
+        EdgeCase{"TapOnAFrameWithoutAStep",
+                 {{0.01f, 'p'}, {0.01f, '-'}, {0.02f, '-'}},
+                 "du .",
+                 "dh u ."},
+        EdgeCase{"HeldFromAFrameWithoutAStep",
+                 {{0.01f, 'h'}, {0.01f, '-'}, {0.02f, '-'}},
+                 "dh h",
+                 "dh h h"},
+        EdgeCase{"ReleaseOnAFrameWithoutAStep",
+                 {{0.02f, 'h'}, {0.01f, 'r'}, {0.01f, '-'}},
+                 "dh u",
+                 "dh u ."},
+        // Only the first of a frame's steps acts on the press.
+        EdgeCase{"FrameWithTwoSteps", {{0.04f, 'p'}, {0.04f, '-'}}, "dh h u .", "dh u"},
+        // Four 0.005 frames to one step: two taps before it read as one press there.
+        EdgeCase{"TwoTapsBeforeAStep",
+                 {{0.005f, 'p'}, {0.005f, '-'}, {0.005f, 'p'}, {0.005f, '-'}, {0.02f, '-'}},
+                 "du .",
+                 "dh u dh u ."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, AHeldButtonGoesDownOnceAndAPressWhileHeldIsNoNewPress) {
     script.Hold("Jump");

@@ -1,11 +1,28 @@
 #include "tests/player/locomotion/LocomotionFixture.hpp"
 
+#include <cmath>
+
 namespace loco_test {
 
 using platform::AngleAxis;
 using platform::GameObject;
 
-LocomotionTest::LocomotionTest() {
+namespace {
+
+// Calls the fixture's hook after every physics step's callbacks, whatever their order.
+class StepHook : public platform::EngineModule {
+  public:
+    explicit StepHook(platform::World&) {}
+    void PhysicsStep(float) override {
+        if (callback && *callback) (*callback)();
+    }
+    const std::function<void()>* callback = nullptr;
+};
+
+}  // namespace
+
+LocomotionTest::LocomotionTest(float frameTime) : tw_(frameTime) {
+    world().Module<StepHook>().callback = &eachStep_;
     auto& in = world().Module<platform::InputModule>();
     in.SetSource(&input_);
     in.SetAxisRate(1e6f);  // the smoothed axes follow the stick at once unless a test says so
@@ -106,10 +123,55 @@ game::PlayerController& LocomotionTest::Dino(const glm::vec3& feet, const DinoOp
     return *dino_;
 }
 
-bool LocomotionTest::Settle(int limit) {
-    for (int i = 0; i < limit; ++i) {
+int LocomotionTest::Steps(int n) {
+    const int start = StepCount();
+    while (StepCount() - start < n) Frame();
+    return StepCount() - start;
+}
+
+void LocomotionTest::AfterNextStep(const std::function<void()>& check) {
+    bool done = false;
+    EachStep([&] {
+        if (!done) check();
+        done = true;
+    });
+    Steps(1);
+    EachStep({});
+}
+
+float LocomotionTest::NextFrameWithoutAStep() {
+    const double step = platform::World::kFixedDeltaTime;
+    // The step time the world owes: its clock less the steps it ran.
+    auto owed = [&] { return world().timeAsDouble() - StepCount() * step; };
+    for (int i = 0; i < FramePeriod(); ++i) {
+        if (owed() + FrameTime() < step - 1e-4) return FrameTime();
         Frame();
-        if (dino_->grounded.currentlyGrounded && !State().inMidAirFromJump() && i > 2) return true;
+    }
+    return static_cast<float>((step - owed()) / 2);
+}
+
+int LocomotionTest::FramePeriod() const {
+    const double steps = static_cast<double>(tw_.frameTime()) / platform::World::kFixedDeltaTime;
+    for (int n = 1; n < 1000; ++n) {
+        const double s = steps * n;
+        if (std::abs(s - std::round(s)) < 1e-4) return n;
+    }
+    return 1;
+}
+
+void LocomotionTest::FramesInPhaseWith(uint64_t since, int minFrames) {
+    Frames(minFrames);
+    const auto period = static_cast<uint64_t>(FramePeriod());
+    while ((world().frameCount() - since) % period != 0) Frame();
+}
+
+bool LocomotionTest::Settle(int limit) {
+    const int start = StepCount();
+    while (StepCount() - start < limit) {
+        Frame();
+        if (dino_->grounded.currentlyGrounded && !State().inMidAirFromJump() &&
+            StepCount() - start > 3)
+            return true;
     }
     return false;
 }

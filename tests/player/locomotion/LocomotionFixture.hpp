@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "platform/anim/Animator.hpp"
 #include "platform/input/InputModule.hpp"
@@ -111,19 +117,49 @@ struct DinoOptions {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// A world at 50 frames per second, so every frame makes exactly one physics step.
+// A world at a fixed frame time: by default 50 frames per second, so every frame makes exactly
+// one physics step.
 class LocomotionTest : public ::testing::Test {
   protected:
-    LocomotionTest();
+    explicit LocomotionTest(float frameTime = platform::World::kFixedDeltaTime);
     ~LocomotionTest() override;
 
     platform::World& world() { return tw_.world(); }
+    float FrameTime() const { return tw_.frameTime(); }
     void Frame() { tw_.Frame(); }
     void Frames(int n) { tw_.Frames(n); }
+    void Seconds(float seconds) { tw_.Seconds(seconds); }
+    // Physics steps run so far.
+    int StepCount() { return static_cast<int>(world().fixedStepCount()); }
+    // Runs frames until at least `n` more physics steps have run (the last frame may run one
+    // more); returns the steps run.
+    int Steps(int n);
+    // Frames after which the frame and physics-step clocks line up again: 1 at one step per
+    // frame, 3 at 30 Hz, 6 at 60 Hz, 72 at 144 Hz.
+    int FramePeriod() const;
+    // Runs at least `minFrames` frames, then on until a whole number of periods has passed since
+    // the frame count was `since`: what follows then meets the steps exactly as what followed
+    // then did.
+    void FramesInPhaseWith(uint64_t since, int minFrames);
+    // Called after the controller's part of every physics step (inside the step), until cleared.
+    void EachStep(std::function<void()> callback) { eachStep_ = std::move(callback); }
+    // Runs frames until a physics step has run, calling `check` right after that first step (the
+    // frame may run another one after it).
+    void AfterNextStep(const std::function<void()>& check);
+    // Runs frames until the next frame of the rate would make no physics step, and returns its
+    // time; where every frame makes one (one step per frame, 30 Hz), a shorter time that makes
+    // none.
+    float NextFrameWithoutAStep();
 
     // --- input ---
     void Stick(float horizontal, float vertical);
     void PressJump() { input_.Press("Jump"); }
+    // Presses "Jump" for the next frame and runs it; returns the vertical speed it left.
+    float JumpNow() {
+        PressJump();
+        Frame();
+        return State().moveDirection().y;
+    }
 
     // --- static scenery (boxes 1 thick unless said otherwise) ---
     platform::GameObject& Box(const glm::vec3& center, const glm::vec3& size,
@@ -150,7 +186,8 @@ class LocomotionTest : public ::testing::Test {
     platform::Animator* Anim() { return dino_->gameObject().GetComponent<platform::Animator>(); }
     platform::Transform& CameraTransform() { return *camera_; }
 
-    // Runs frames until the dinosaur stands (at most `limit`); returns whether it does.
+    // Runs frames until the dinosaur stands (within `limit` physics steps); returns whether it
+    // does.
     bool Settle(int limit = 200);
     // Runs frames until the jump that is in the air comes down; returns the frames run.
     int UntilLanded(int limit = 400);
@@ -159,11 +196,76 @@ class LocomotionTest : public ::testing::Test {
     static platform::Template CountedEffect(const std::string& tag);
     size_t Count(const std::string& tag);
 
-    testing_support::TestWorld tw_{0.02f};
+    testing_support::TestWorld tw_;
+    std::function<void()> eachStep_;
     platform::ScriptedInput input_;
     game::PlayerController* dino_ = nullptr;
     platform::Transform* camera_ = nullptr;
 };
+
+// The frame times the scenarios run at: one physics step per frame, and 30, 60 and 144 Hz
+// displays (one frame in six without a step at 60 Hz, most frames without one at 144 Hz).
+//
+// The controller's per-frame counts (jumpTimer, jumpPressedTimer, jumpPerformedTime) add 0.02 a
+// frame whatever the frame time, so the limits they measure (the 10-frame press buffer, the
+// 51-frame sequence time-out, the 6-frame launch that never leaves the ground) stay counts of
+// frames and last longer or shorter in seconds with the rate. The cling limit (wallJumpTimer) and
+// the contact clock (noCollisionTimer) count physics steps and do not change.
+struct FrameRate {
+    const char* name;
+    float frameTime;
+};
+inline constexpr std::array<FrameRate, 4> kFrameRates{{{"OneStepPerFrame", 0.02f},
+                                                       {"Hz30", 1.0f / 30.0f},
+                                                       {"Hz60", 1.0f / 60.0f},
+                                                       {"Hz144", 1.0f / 144.0f}}};
+inline void PrintTo(const FrameRate& rate, std::ostream* os) {
+    *os << rate.name;
+}
+inline auto AllFrameRates() {
+    return ::testing::ValuesIn(kFrameRates);
+}
+
+// A fixture whose tests run at every frame rate.
+class AtFrameRates : public LocomotionTest, public ::testing::WithParamInterface<FrameRate> {
+  protected:
+    AtFrameRates() : LocomotionTest(GetParam().frameTime) {}
+};
+
+inline std::string RateName(const ::testing::TestParamInfo<FrameRate>& info) {
+    return info.param.name;
+}
+
+// A table of cases, each run at every frame rate.
+template <class Case>
+class CasesAtFrameRates : public LocomotionTest,
+                          public ::testing::WithParamInterface<std::tuple<Case, FrameRate>> {
+  protected:
+    CasesAtFrameRates() : LocomotionTest(std::get<1>(this->GetParam()).frameTime) {}
+    const Case& Param() const { return std::get<0>(this->GetParam()); }
+};
+
+template <class Case>
+auto WithAllFrameRates(const std::vector<Case>& cases) {
+    return ::testing::Combine(::testing::ValuesIn(cases), AllFrameRates());
+}
+
+namespace {
+// The test files' case tables print by their names in test listings.
+template <class Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace
+
+// Case name, then the rate: "Forward_Hz60".
+template <class Case>
+std::string CaseAndRateName(const ::testing::TestParamInfo<std::tuple<Case, FrameRate>>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
 
 // The animator graph the locomotion code drives: the four states and three floats.
 std::shared_ptr<const platform::AnimatorController> LocomotionAnimatorGraph();

@@ -1,4 +1,5 @@
 // Slopes: sliding, jumps on steep ground, valleys, the probes, contacts and the ground snap.
+// Every scenario runs at each frame rate; sliding and the probes work per physics step.
 #include <cmath>
 #include <vector>
 
@@ -16,18 +17,20 @@ glm::quat Yaw(float degrees) {
     return platform::Euler(0.0f, degrees, 0.0f);
 }
 
-class Slopes : public LocomotionTest {};
+class Slopes : public AtFrameRates {};
 
-TEST_F(Slopes, SteepSlopeSlidesDownAndSpeedsUp) {
+INSTANTIATE_TEST_SUITE_P(FrameRates, Slopes, AllFrameRates(), RateName);
+
+TEST_P(Slopes, SteepSlopeSlidesDownAndSpeedsUp) {
     Slope(40.0f);
     Dino({0, 0.05f, 0}, {.rotation = Yaw(90)});
     auto s = State();
-    Frames(10);
+    Steps(10);
     EXPECT_TRUE(s.sliding());
     EXPECT_EQ(s.currentJumpNumber(), 0);  // sliding restarts the sequence
     const float speedEarly = s.slideSpeed();
     const glm::vec3 before = DinoTransform().position();
-    Frames(60);
+    Steps(60);
     const glm::vec3 after = DinoTransform().position();
     EXPECT_TRUE(s.sliding());
     EXPECT_GT(s.slideSpeed(), speedEarly);
@@ -36,14 +39,20 @@ TEST_F(Slopes, SteepSlopeSlidesDownAndSpeedsUp) {
     EXPECT_NEAR(after.x, before.x, 0.1f);
 }
 
-TEST_F(Slopes, SlideStartsWithSpeedOne) {
+TEST_P(Slopes, SlideStartsWithSpeedOne) {
     Slope(40.0f);
     Dino({0, 0.05f, 0}, {.rotation = Yaw(90)});
     auto s = State();
-    for (int i = 0; i < 50 && !s.sliding(); ++i) Frame();
-    ASSERT_TRUE(s.sliding());
     // The first sliding step set 1 and then grew it once by dt * -slideMovement.y * gravity.
-    EXPECT_NEAR(s.slideSpeed(), 1.0f - 0.02f * s.slideMovement().y * 20.0f, 1e-4f);
+    bool started = false;
+    EachStep([&] {
+        if (started || !s.sliding()) return;
+        started = true;
+        EXPECT_NEAR(s.slideSpeed(), 1.0f - 0.02f * s.slideMovement().y * 20.0f, 1e-4f);
+    });
+    for (int i = 0; i < 50 && !started; ++i) Steps(1);
+    EachStep({});
+    EXPECT_TRUE(started);
 }
 
 // On ground steeper than the limit the dinosaur may jump facing downhill but not uphill.
@@ -53,41 +62,41 @@ struct FacingCase {
     bool jumps;
 };
 
-class SteepJump : public LocomotionTest, public ::testing::WithParamInterface<FacingCase> {};
+class SteepJump : public CasesAtFrameRates<FacingCase> {};
 
 TEST_P(SteepJump, FacingDecides) {
     Slope(40.0f);
-    Dino({0, 0.05f, 0}, {.rotation = Yaw(GetParam().yaw)});
+    Dino({0, 0.05f, 0}, {.rotation = Yaw(Param().yaw)});
     auto s = State();
-    for (int i = 0; i < 50 && !s.sliding(); ++i) Frame();
-    Frames(3);
+    for (int i = 0; i < 50 && !s.sliding(); ++i) Steps(1);
+    Steps(3);
     ASSERT_TRUE(s.sliding());
     ASSERT_TRUE(dino_->grounded.currentlyGrounded);
-    EXPECT_EQ(s.uphill(), GetParam().yaw == 0.0f);
+    EXPECT_EQ(s.uphill(), Param().yaw == 0.0f);
     s.currentJumpNumber() = 1;  // sliding restarts the sequence all the same
     PressJump();
     Frame();
-    EXPECT_EQ(s.jumpPerformed(), GetParam().jumps);
-    if (GetParam().jumps) {
+    EXPECT_EQ(s.jumpPerformed(), Param().jumps);
+    if (Param().jumps) {
         EXPECT_EQ(s.moveDirection().y, 6.0f);  // always the first height
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Defaults, SteepJump,
-                         ::testing::Values(FacingCase{"Uphill", 0.0f, false},
-                                           FacingCase{"Downhill", 180.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         WithAllFrameRates<FacingCase>({{"Uphill", 0.0f, false},
+                                                        {"Downhill", 180.0f, true}}),
+                         CaseAndRateName<FacingCase>);
 
-TEST_F(Slopes, ValleyBetweenTwoSteepFacesHoldsAndAllowsJumps) {
+TEST_P(Slopes, ValleyBetweenTwoSteepFacesHoldsAndAllowsJumps) {
     Valley(40.0f, 40.0f, /*alongZ=*/true);
     Dino({0, 0.2f, 0});  // facing up one of the faces
-    Frames(30);
+    Steps(30);
     auto s = State();
     EXPECT_TRUE(s.inBetweenSlidableSurfaces());
     EXPECT_FALSE(s.sliding());
     EXPECT_GT(s.raycastSlopeAngle(), 25.0f);
     const glm::vec3 rest = DinoTransform().position();
-    Frames(50);
+    Steps(50);
     EXPECT_LT(platform::Distance(DinoTransform().position(), rest), 0.05f);
     PressJump();
     Frame();
@@ -103,41 +112,41 @@ struct BetweenCase {
     float yaw = 0.0f;  // the ditch turned about the vertical
 };
 
-class BetweenSlopes : public LocomotionTest, public ::testing::WithParamInterface<BetweenCase> {};
+class BetweenSlopes : public CasesAtFrameRates<BetweenCase> {};
 
 TEST_P(BetweenSlopes, OnlyTwoSteepFacesOpposingAlongWorldZCount) {
-    const BetweenCase c = GetParam();
+    const BetweenCase c = Param();
     if (c.a == 0.0f && c.b == 0.0f)
         FlatGround();
     else
         Valley(c.a, c.b, c.alongZ, c.yaw);
     Dino({0, 0.05f, 0}, {.backend = Backend::None});
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(State().inBetweenSlidableSurfaces(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ground, BetweenSlopes,
-    ::testing::Values(BetweenCase{"Flat", 0, 0, true, false},
-                      BetweenCase{"SteepDitchAlongZ", 40, 40, true, true},
-                      BetweenCase{"ShallowerSteepDitch", 30, 30, true, true},
-                      BetweenCase{"SteepDitchAlongX", 40, 40, false, false},
-                      BetweenCase{"SteepDitchTurnedHalf", 40, 40, true, true, 180.0f},
-                      // Its turned normals keep z of +-6e-8, opposite signs.
-                      BetweenCase{"SteepDitchAlongXTurnedHalf", 40, 40, false, false, 180.0f},
-                      BetweenCase{"OneFaceWalkable", 40, 20, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    WithAllFrameRates<BetweenCase>({{"Flat", 0, 0, true, false},
+                                    {"SteepDitchAlongZ", 40, 40, true, true},
+                                    {"ShallowerSteepDitch", 30, 30, true, true},
+                                    {"SteepDitchAlongX", 40, 40, false, false},
+                                    {"SteepDitchTurnedHalf", 40, 40, true, true, 180.0f},
+                                    // Its turned normals keep z of +-6e-8, opposite signs.
+                                    {"SteepDitchAlongXTurnedHalf", 40, 40, false, false, 180.0f},
+                                    {"OneFaceWalkable", 40, 20, true, false}}),
+    CaseAndRateName<BetweenCase>);
 
-TEST_F(Slopes, BetweenSlopesFlagKeepsItsValueInAJumpWithNothingBelow) {
+TEST_P(Slopes, BetweenSlopesFlagKeepsItsValueInAJumpWithNothingBelow) {
     Dino({0, 20, 0}, {.backend = Backend::None});
-    Frame();
+    Steps(1);
     auto s = State();
     s.inBetweenSlidableSurfaces() = true;
     s.inMidAirFromJump() = true;
-    Frame();
+    Steps(1);
     EXPECT_TRUE(s.inBetweenSlidableSurfaces());
     s.inMidAirFromJump() = false;
-    Frame();
+    Steps(1);
     EXPECT_FALSE(s.inBetweenSlidableSurfaces());
 }
 
@@ -148,38 +157,38 @@ struct LedgeCase {
     bool grounded;
 };
 
-class GroundProbe : public LocomotionTest, public ::testing::WithParamInterface<LedgeCase> {};
+class GroundProbe : public CasesAtFrameRates<LedgeCase> {};
 
 TEST_P(GroundProbe, AnyOfTheSeventeenLinesGrounds) {
-    Box({GetParam().ledgeStartX + 2.5f, -0.5f, 0.0f}, {5.0f, 1.0f, 5.0f});
+    Box({Param().ledgeStartX + 2.5f, -0.5f, 0.0f}, {5.0f, 1.0f, 5.0f});
     Dino({0, 0, 0}, {.backend = Backend::None});
-    Frame();
+    Steps(1);
     State().raycastSlopeAngle() = 33.0f;
-    Frames(2);
-    EXPECT_EQ(dino_->grounded.currentlyGrounded, GetParam().grounded);
+    Steps(2);
+    EXPECT_EQ(dino_->grounded.currentlyGrounded, Param().grounded);
 }
 
 // Reach r = 0.2 - 0.0075: line 13 lies at +0.1925 to the right, the next ones at +0.144.
 INSTANTIATE_TEST_SUITE_P(Ledges, GroundProbe,
-                         ::testing::Values(LedgeCase{"Centre", -1.0f, true},
-                                           LedgeCase{"OnlyTheOuterRightLine", 0.17f, true},
-                                           LedgeCase{"OutOfReach", 0.2f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         WithAllFrameRates<LedgeCase>({{"Centre", -1.0f, true},
+                                                       {"OnlyTheOuterRightLine", 0.17f, true},
+                                                       {"OutOfReach", 0.2f, false}}),
+                         CaseAndRateName<LedgeCase>);
 
-TEST_F(Slopes, MissingGroundLeavesTheSlopeAngle) {
+TEST_P(Slopes, MissingGroundLeavesTheSlopeAngle) {
     Dino({0, 20, 0}, {.backend = Backend::None});
-    Frame();
+    Steps(1);
     State().raycastSlopeAngle() = 33.0f;
-    Frames(3);
+    Steps(3);
     EXPECT_FALSE(dino_->grounded.currentlyGrounded);
     EXPECT_EQ(State().raycastSlopeAngle(), 33.0f);
 }
 
-TEST_F(Slopes, SteeperGroundJustAheadSetsTheSlopeAngle) {
+TEST_P(Slopes, SteeperGroundJustAheadSetsTheSlopeAngle) {
     FlatGround();
     Slope(30.0f, 0.0f, 0.05f, 5.0f);  // starts 0.05 ahead, under the flat part behind
     Dino({0, 0, 0}, {.backend = Backend::None});
-    Frames(3);
+    Steps(3);
     EXPECT_NEAR(State().raycastSlopeAngle(), 30.0f, 1e-3f);
 }
 
@@ -191,12 +200,12 @@ struct ContactCase {
     bool slides;  // the normal becomes the sliding vector
 };
 
-class Contacts : public LocomotionTest, public ::testing::WithParamInterface<ContactCase> {};
+class Contacts : public CasesAtFrameRates<ContactCase> {};
 
 TEST_P(Contacts, ControllerHitRecordsTheSurface) {
-    const ContactCase c = GetParam();
+    const ContactCase c = Param();
     PlayerController& pc = Dino({0, 20, 0}, {.backend = Backend::None});
-    Frames(10);
+    Steps(10);
     auto s = State();
     ASSERT_GT(s.noCollisionTimer(), 5.0f);
     platform::ControllerColliderHit contact;
@@ -213,19 +222,19 @@ glm::vec3 Tilted(float degrees) {
     return AngleAxis(-degrees, platform::Vec::right) * platform::Vec::up;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Surfaces, Contacts,
-    ::testing::Values(ContactCase{"Flat", {0, 1, 0}, 0.0f, false},
-                      ContactCase{"Walkable", Tilted(20), 20.0f, false},
-                      ContactCase{"Steep", Tilted(30), 30.0f, true},
-                      ContactCase{"VerticalWall", {0, 0, -1}, 90.0f, false},
-                      // As the controller reports a box wall: y off by 5e-6.
-                      ContactCase{"VerticalWallAsSwept", {3.2e-6f, 4.6e-6f, -1.0f}, 90.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Surfaces, Contacts,
+                         WithAllFrameRates<ContactCase>(
+                             {{"Flat", {0, 1, 0}, 0.0f, false},
+                              {"Walkable", Tilted(20), 20.0f, false},
+                              {"Steep", Tilted(30), 30.0f, true},
+                              {"VerticalWall", {0, 0, -1}, 90.0f, false},
+                              // As the controller reports a box wall: y off by 5e-6.
+                              {"VerticalWallAsSwept", {3.2e-6f, 4.6e-6f, -1.0f}, 90.0f, false}}),
+                         CaseAndRateName<ContactCase>);
 
-TEST_F(Slopes, CollisionStayKeepsTheLastContactPoint) {
+TEST_P(Slopes, CollisionStayKeepsTheLastContactPoint) {
     PlayerController& pc = Dino({0, 20, 0}, {.backend = Backend::None});
-    Frames(10);
+    Steps(10);
     auto s = State();
     platform::Collision none;
     pc.OnCollisionStay(none);
@@ -251,10 +260,10 @@ struct SnapCase {
     Backend backend = Backend::Controller;
 };
 
-class GroundSnap : public LocomotionTest, public ::testing::WithParamInterface<SnapCase> {};
+class GroundSnap : public CasesAtFrameRates<SnapCase> {};
 
 TEST_P(GroundSnap, PullsByTheGroundHeightOnTiltedGround) {
-    const SnapCase c = GetParam();
+    const SnapCase c = Param();
     if (c.degrees == 0.0f)
         FlatGround(c.height);
     else
@@ -263,23 +272,23 @@ TEST_P(GroundSnap, PullsByTheGroundHeightOnTiltedGround) {
          {.backend = c.backend, .rotation = Yaw(90)});  // facing across the slope
     ASSERT_TRUE(Settle());
     const glm::vec3 rest = DinoTransform().position();
-    Frames(50);
+    Steps(50);
     EXPECT_NEAR(State().moveDirection().y, c.expectedY, 0.02f);
     // Standing still whatever the pull.
     EXPECT_LT(platform::Distance(DinoTransform().position(), rest), 0.02f);
     EXPECT_TRUE(dino_->grounded.currentlyGrounded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ground, GroundSnap,
-    ::testing::Values(SnapCase{"SlopeHigh", 10.0f, 12.0f, -12.0f - 0.4f},
-                      SnapCase{"FlatHigh", 0.0f, 12.0f, -0.4f},
-                      SnapCase{"SlopeAtZero", 10.0f, 0.0f, -0.4f},
-                      // Below height 0 the pull would throw the dinosaur up: no snap then.
-                      SnapCase{"SlopeBelowZero", 10.0f, -12.0f, -0.4f},
-                      // The body's rule lets the snap apply too, but the controller moves.
-                      SnapCase{"SlopeBelowZeroWithBody", 10.0f, -12.0f, -0.4f, Backend::Both}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ground, GroundSnap,
+                         WithAllFrameRates<SnapCase>(
+                             {{"SlopeHigh", 10.0f, 12.0f, -12.0f - 0.4f},
+                              {"FlatHigh", 0.0f, 12.0f, -0.4f},
+                              {"SlopeAtZero", 10.0f, 0.0f, -0.4f},
+                              // Below height 0 the pull would throw the dinosaur up: no snap then.
+                              {"SlopeBelowZero", 10.0f, -12.0f, -0.4f},
+                              // The body's rule lets the snap apply too, but the controller moves.
+                              {"SlopeBelowZeroWithBody", 10.0f, -12.0f, -0.4f, Backend::Both}}),
+                         CaseAndRateName<SnapCase>);
 
 // After a slide the movement carries on unless slide friction is off.
 struct CarryCase {
@@ -287,21 +296,22 @@ struct CarryCase {
     float slideFriction;
 };
 
-class SlideCarryOver : public LocomotionTest, public ::testing::WithParamInterface<CarryCase> {};
+class SlideCarryOver : public CasesAtFrameRates<CarryCase> {};
 
 TEST_P(SlideCarryOver, OntoFlatGround) {
     FlatGround();
     Slope(40.0f, 0.0f, 0.0f, 3.0f);  // rises towards +z from the flat ground at z = 0
     PlayerController& pc = Dino({0, 1.7f, 2.0f}, {.rotation = Yaw(90)});
-    pc.movement.slideFriction = GetParam().slideFriction;
+    pc.movement.slideFriction = Param().slideFriction;
     auto s = State();
-    std::vector<float> z;
+    std::vector<float> z;  // after each step
     int lastSliding = -1;
-    for (int i = 0; i < 300; ++i) {
-        Frame();
+    EachStep([&] {
         z.push_back(DinoTransform().position().z);
-        if (s.sliding()) lastSliding = i;
-    }
+        if (s.sliding()) lastSliding = static_cast<int>(z.size()) - 1;
+    });
+    Steps(300);
+    EachStep({});
     ASSERT_GE(lastSliding, 0);
     ASSERT_LT(lastSliding, 200);
     const glm::vec3 p = DinoTransform().position();
@@ -309,7 +319,7 @@ TEST_P(SlideCarryOver, OntoFlatGround) {
     EXPECT_TRUE(std::isfinite(s.slideMovement().x) && std::isfinite(s.slideMovement().z));
     EXPECT_LT(z[static_cast<size_t>(lastSliding)], 0.2f);  // reached the flat ground
     const float carried = z.back() - z[static_cast<size_t>(lastSliding)];
-    if (GetParam().slideFriction <= 0.0f) {
+    if (Param().slideFriction <= 0.0f) {
         EXPECT_EQ(s.slideSpeed(), 1.0f);
         EXPECT_GT(carried, -0.05f);
     } else {
@@ -319,8 +329,8 @@ TEST_P(SlideCarryOver, OntoFlatGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Friction, SlideCarryOver,
-                         ::testing::Values(CarryCase{"Off", 0.0f}, CarryCase{"Default", 4.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         WithAllFrameRates<CarryCase>({{"Off", 0.0f}, {"Default", 4.0f}}),
+                         CaseAndRateName<CarryCase>);
 
 }  // namespace
 }  // namespace loco_test
