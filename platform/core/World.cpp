@@ -847,8 +847,15 @@ void World::RunRoutines(bool endOfFrame) {
                     ready = true;
                     break;
                 case WaitKind::Until: {
-                    Guarded(r.owner, "routine condition",
-                            [&] { ready = !r.predicate || r.predicate(); });
+                    bool threw = true;
+                    Guarded(r.owner, "routine condition", [&] {
+                        ready = !r.predicate || r.predicate();
+                        threw = false;
+                    });
+                    // A condition that throws would throw again every frame: it ends here.
+                    if (threw) StopRoutine(r);
+                    // The condition may have stopped this routine or switched its object off.
+                    if (r.stopped || !r.handle) ready = false;
                     break;
                 }
                 default:
