@@ -284,10 +284,12 @@ void World::HierarchyDeactivated(GameObject& root) {
         GameObject* o = ref.Get();
         if (!o || o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
+            // A disable callback may switch the object back on: that activation has enabled
+            // what it needs, so the rest of this walk is void.
+            if (!ref || o->activeInHierarchy()) break;
             Component& c = *o->components_[i];
             StopRoutinesOf(c);
             DisableComponent(c);
-            if (!ref) break;
         }
     }
 }
