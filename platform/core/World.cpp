@@ -52,6 +52,10 @@ void World::CallList::Add(Component* c, int& slot) {
     items.push_back(c);
 }
 
+void World::CallList::Park(int slot) {
+    if (slot >= 0) dirty = true;
+}
+
 void World::CallList::Remove(int& slot) {
     if (slot < 0) return;
     items[static_cast<size_t>(slot)] = nullptr;
@@ -64,6 +68,10 @@ void World::CallList::Compact(int listIndex) {
     size_t out = 0;
     for (Component* c : items) {
         if (!c) continue;
+        if (!IsLive(*c)) {
+            c->slots_[listIndex] = -1;
+            continue;
+        }
         c->slots_[listIndex] = static_cast<int>(out);
         items[out++] = c;
     }
@@ -71,19 +79,38 @@ void World::CallList::Compact(int listIndex) {
     dirty = false;
 }
 
+bool World::IsLive(const Component& c) {
+    return c.started_ && c.enabledState_;
+}
+
 void World::UpdateCallLists(Component& c) {
-    const bool live = c.started_ && c.enabledState_;
+    // A component switched off keeps its entry until the next compaction, so switching it on
+    // again inside a pass keeps its place and its call in that pass.
+    const bool live = IsLive(c);
     for (int i = 0; i < 4; ++i) {
         if (!(c.type_->callbacks & kListBits[i])) continue;
         if (live)
             lists_[i].Add(&c, c.slots_[i]);
         else
-            lists_[i].Remove(c.slots_[i]);
+            lists_[i].Park(c.slots_[i]);
     }
 }
 
 void World::RemoveFromCallLists(Component& c) {
     for (int i = 0; i < 4; ++i) lists_[i].Remove(c.slots_[i]);
+}
+
+void World::RunCallList(int listIndex, const char* name, void (Component::*callback)()) {
+    CallList& list = lists_[listIndex];
+    ++list.iterating;
+    // One call per pass: a component that joins during the pass waits for the next one.
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.items[i];
+        if (c && IsLive(*c)) Guarded(c, name, [c, callback] { (c->*callback)(); });
+    }
+    --list.iterating;
+    list.Compact(listIndex);
 }
 
 // ---------------------------------------------------------------- objects
@@ -225,7 +252,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c.enabledState_) return;
     c.enabledState_ = false;
-    RemoveFromCallLists(c);
+    UpdateCallLists(c);
     Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -558,15 +585,7 @@ void World::Frame(float deltaSeconds) {
         accumulator_ -= kFixedDeltaTime;
         fixedTime_ += kFixedDeltaTime;
         inFixedStep_ = true;
-        auto& fixed = lists_[1];
-        ++fixed.iterating;
-        // One call per pass: a component switched off and on again inside it waits for the next.
-        const size_t fixedCount = fixed.items.size();
-        for (size_t i = 0; i < fixedCount; ++i)
-            if (Component* c = fixed.items[i])
-                Guarded(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
-        --fixed.iterating;
-        fixed.Compact(1);
+        RunCallList(1, "OnFixedUpdate", &Component::OnFixedUpdate);
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
         RunPendingStarts();
         inFixedStep_ = false;
@@ -577,15 +596,7 @@ void World::Frame(float deltaSeconds) {
 
     // 5. UI events, then per-frame callbacks
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->UiEvents();
-    {
-        auto& update = lists_[0];
-        ++update.iterating;
-        const size_t updateCount = update.items.size();
-        for (size_t i = 0; i < updateCount; ++i)
-            if (Component* c = update.items[i]) Guarded(c, "OnUpdate", [c] { c->OnUpdate(); });
-        --update.iterating;
-        update.Compact(0);
-    }
+    RunCallList(0, "OnUpdate", &Component::OnUpdate);
 
     // 6. timers, then routines
     RunTimers();
@@ -595,22 +606,8 @@ void World::Frame(float deltaSeconds) {
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AnimationUpdate(deltaTime_);
 
     // 8. late callbacks, then the platform's late components
-    for (int li : {2, 3}) {
-        auto& late = lists_[li];
-        ++late.iterating;
-        const char* name = li == 2 ? "OnLateUpdate" : "OnPlatformLateUpdate";
-        const size_t lateCount = late.items.size();
-        for (size_t i = 0; i < lateCount; ++i) {
-            Component* c = late.items[i];
-            if (!c) continue;
-            if (li == 2)
-                Guarded(c, name, [c] { c->OnLateUpdate(); });
-            else
-                Guarded(c, name, [c] { c->OnPlatformLateUpdate(); });
-        }
-        --late.iterating;
-        late.Compact(li);
-    }
+    RunCallList(2, "OnLateUpdate", &Component::OnLateUpdate);
+    RunCallList(3, "OnPlatformLateUpdate", &Component::OnPlatformLateUpdate);
 
     // 9. deferred destroys, end-of-frame routines, module end of frame
     ProcessDestroys();

@@ -148,7 +148,8 @@ class World {
         int iterating = 0;
         bool dirty = false;
         void Add(Component* c, int& slot);
-        void Remove(int& slot);
+        void Park(int slot);     // switched off: skipped, dropped at the next compaction
+        void Remove(int& slot);  // freed: cleared at once
         void Compact(int listIndex);
     };
     struct Timer {
@@ -182,8 +183,10 @@ class World {
     void RunPendingStarts();
     void HierarchyActivated(GameObject& root);
     void HierarchyDeactivated(GameObject& root);
+    static bool IsLive(const Component& c);
     void UpdateCallLists(Component& c);
     void RemoveFromCallLists(Component& c);
+    void RunCallList(int listIndex, const char* name, void (Component::*callback)());
     void ProcessDestroys();
     void FreeObject(GameObject& o);
     void FreeComponent(Component& c);

@@ -379,3 +379,56 @@ TEST(FrameTest, AMessageWithoutItsArgumentGetsZeroAndAWrongTypeWarns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes each pass it gets; the switcher also turns its target off and on in one of them.
+class InOrder : public Component {
+  public:
+    explicit InOrder(std::string name) : name_(std::move(name)) {}
+    std::string pass;  // "fixed", "update" or "late": where the target is switched
+    InOrder* target = nullptr;
+    bool wholeObject = false;
+    void OnFixedUpdate() override { Run("fixed"); }
+    void OnUpdate() override { Run("update"); }
+    void OnLateUpdate() override { Run("late"); }
+
+  private:
+    void Run(const std::string& now) {
+        Journal().push_back(now + ":" + name_);
+        if (!target || now != pass) return;
+        if (wholeObject) {
+            target->gameObject().SetActive(false);
+            target->gameObject().SetActive(true);
+        } else {
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+        }
+    }
+    std::string name_;
+};
+
+TEST(FrameTest, AComponentSwitchedOffAndOnByAnEarlierOneKeepsItsPlaceInThatPass) {
+    for (const char* pass : {"fixed", "update", "late"}) {
+        for (bool wholeObject : {false, true}) {
+            SCOPED_TRACE(std::string(pass) + (wholeObject ? " object" : " component"));
+            TestWorld tw(0.02f);
+            auto& a = testing_support::MakeObject("a").AddComponent<InOrder>("a");
+            auto& b = testing_support::MakeObject("b").AddComponent<InOrder>("b");
+            testing_support::MakeObject("c").AddComponent<InOrder>("c");
+            tw.Frame();
+            a.pass = pass;
+            a.target = &b;
+            a.wholeObject = wholeObject;
+            Journal().clear();
+            tw.Frames(2);
+            const Lines once{"fixed:a",  "fixed:b", "fixed:c", "update:a", "update:b",
+                             "update:c", "late:a",  "late:b",  "late:c"};
+            Lines twice = once;
+            twice.insert(twice.end(), once.begin(), once.end());
+            EXPECT_EQ(Journal(), twice);
+        }
+    }
+}
+
+}  // namespace
