@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Messages.hpp"
 
@@ -46,10 +47,20 @@ const ComponentType& TypeOf() {
             t.callbacks |= kLateUpdate;
         if (!std::is_same_v<decltype(&T::OnPlatformLateUpdate), void (Component::*)()>)
             t.callbacks |= kPlatformLateUpdate;
-        if constexpr (HasMessages<T>) T::Messages(t.messages);
+        if constexpr (HasMessages<T>) {
+            T::Messages(t.messages);
+            ListOperationNames(t.messages);
+        }
         return t;
     }();
     return type;
 }
+
+namespace detail {
+// Named by AddComponent<T>: every type a program can add is described at start-up, so its
+// operation names are known before its first component exists.
+template <class T>
+inline const ComponentType& kTypeAtStartup = TypeOf<T>();
+}  // namespace detail
 
 }  // namespace platform

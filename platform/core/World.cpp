@@ -626,11 +626,36 @@ void World::Frame(float deltaSeconds) {
 
 // ---------------------------------------------------------------- by-name calls
 
+void World::UnknownOperation(const Component* target, std::string_view operation, const char* how,
+                             const GameObject* object) {
+    // A name some type lists just has no receiver here, as animation events often do.
+    if (IsListedOperation(operation)) return;
+    const std::string_view type = target ? std::string_view(target->type().name) : "GameObject";
+    operationKey_.assign(type);
+    operationKey_ += '.';
+    operationKey_ += operation;
+    if (warnedOperations_.contains(operationKey_)) return;
+    warnedOperations_.insert(operationKey_);
+    if (object)
+        Log::Warning(std::string(operation) + " (sent to object '" + object->name() +
+                     "') is not an operation of any component type.");
+    else
+        Log::Warning(how + operationKey_ + " is not an operation of any component type.");
+}
+
 bool World::CallOperation(Component& target, std::string_view operation, const MessageArg& arg) {
     const MessageEntry* entry = target.type().messages.Find(operation);
-    if (!entry) return false;
-    if (static_cast<int>(arg.index()) == entry->argIndex || entry->argIndex == 0) {
-        Guarded(&target, operation, [&] { entry->call(target, arg); });
+    if (!entry) {
+        UnknownOperation(&target, operation, "", nullptr);
+        return false;
+    }
+    return CallEntry(target, *entry, operation, arg);
+}
+
+bool World::CallEntry(Component& target, const MessageEntry& entry, std::string_view operation,
+                      const MessageArg& arg) {
+    if (static_cast<int>(arg.index()) == entry.argIndex || entry.argIndex == 0) {
+        Guarded(&target, operation, [&] { entry.call(target, arg); });
         return true;
     }
     if (arg.index() != 0) {
@@ -640,7 +665,7 @@ bool World::CallOperation(Component& target, std::string_view operation, const M
     }
     // No argument given: the operation gets its type's zero value.
     MessageArg zero;
-    switch (entry->argIndex) {
+    switch (entry.argIndex) {
         case 1:
             zero = false;
             break;
@@ -654,7 +679,7 @@ bool World::CallOperation(Component& target, std::string_view operation, const M
             zero = std::string();
             break;
     }
-    Guarded(&target, operation, [&] { entry->call(target, zero); });
+    Guarded(&target, operation, [&] { entry.call(target, zero); });
     return true;
 }
 
@@ -663,8 +688,11 @@ bool World::SendMessage(GameObject& target, std::string_view operation, const Me
     bool any = false;
     for (size_t i = 0; i < target.components_.size() && ref; ++i) {
         // Disabled components receive messages too, as animation events expect.
-        any = CallOperation(*target.components_[i], operation, arg) || any;
+        Component& c = *target.components_[i];
+        if (const MessageEntry* entry = c.type().messages.Find(operation))
+            any = CallEntry(c, *entry, operation, arg) || any;
     }
+    if (!any) UnknownOperation(nullptr, operation, "", &target);
     return any;
 }
 
@@ -678,9 +706,7 @@ void World::ReportFault(const Component* who, std::string_view callback, const c
 void World::AddTimer(Component& owner, std::string_view name, float delay, float repeat) {
     const MessageEntry* entry = owner.type().messages.Find(name);
     if (!entry) {
-        std::string key = owner.type().name + "." + std::string(name);
-        if (warnedOperations_.insert(key).second)
-            Log::Warning("Trying to invoke " + key + " which is not a known operation.");
+        UnknownOperation(&owner, name, "Invoke: ", nullptr);
         return;
     }
     Timer t{time_ + std::max(0.f, delay),

@@ -120,6 +120,9 @@ class World {
     }
 
     // --- by-name calls ---
+    // By-name rule (messages, operations, timers, animation events, UI bindings): a name that no
+    // component type lists warns once per type and name; a listed name with no receiver on the
+    // target is silent.
     // Calls the operation on every component of the object that lists it; true if any did.
     bool SendMessage(GameObject& target, std::string_view operation, const MessageArg& arg = {});
     bool CallOperation(Component& target, std::string_view operation, const MessageArg& arg = {});
@@ -210,6 +213,12 @@ class World {
     void RunRoutines(bool endOfFrame);
     void CompactRoutines();
 
+    bool CallEntry(Component& target, const MessageEntry& entry, std::string_view operation,
+                   const MessageArg& arg);
+    // Applies the by-name rule to a name the target (a component, else an object) lacks.
+    void UnknownOperation(const Component* target, std::string_view operation, const char* how,
+                          const GameObject* object);
+
     static World* current_;
 
     std::vector<GameObject*> objects_;  // owning raw pointers by slot, null when freed
@@ -226,7 +235,8 @@ class World {
     std::vector<Timer> timers_;  // sorted by due time, then by order of setting
     std::vector<Timer> firing_;
     uint64_t timerSeq_ = 0;
-    std::unordered_set<std::string> warnedOperations_;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> warnedOperations_;
+    std::string operationKey_;  // reused: a repeated unknown name allocates nothing
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
     uint64_t routineSeq_ = 0;

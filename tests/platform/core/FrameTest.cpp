@@ -140,15 +140,42 @@ TEST(FrameTest, ZeroDelayTimerOnAnObjectDestroyedInTheSameFrameNeverFires) {
     EXPECT_EQ(Journal(), (Lines{"create", "enable", "start", "disable", "destroy"}));
 }
 
-TEST(FrameTest, UnknownOperationWarnsOnce) {
+// Its components are made nowhere in this suite; its operation is still known from start-up.
+class MadeElsewhere : public Component {
+  public:
+    void Elsewhere() {}
+    static void Messages(MessageTable& t) { t.Add("Elsewhere", &MadeElsewhere::Elsewhere); }
+};
+[[maybe_unused]] void AddsMadeElsewhere(GameObject& o) {
+    o.AddComponent<MadeElsewhere>();
+}
+
+TEST(FrameTest, AnUnlistedNameWarnsOncePerTypeAndNameAListedOneWithoutReceiverIsSilent) {
     TestWorld tw;
-    auto& t = testing_support::MakeObject().AddComponent<Timed>();
+    auto& o = testing_support::MakeObject("dino");
+    auto& t = o.AddComponent<Timed>();
+    auto& bare = testing_support::MakeObject("bare");
     LogCapture log;
-    t.Invoke("Nope", 0.f);
-    t.Invoke("Nope", 1.f);
-    EXPECT_EQ(
-        log.Count(LogLevel::Warning, "Trying to invoke Timed.Nope which is not a known operation."),
-        1u);
+    // Listed by some type, no receiver on the target: silent on every path.
+    EXPECT_FALSE(tw->SendMessage(bare, "Ping"));
+    EXPECT_FALSE(tw->SendMessage(o, "Elsewhere"));
+    EXPECT_FALSE(tw->CallOperation(t, "Elsewhere"));
+    t.Invoke("Elsewhere", 0.f);
+    EXPECT_FALSE(t.IsInvoking("Elsewhere"));
+    EXPECT_TRUE(log.Lines().empty());
+    // Listed by no type: one warning per type and name, whichever path asks.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(tw->SendMessage(o, "Nope"));
+        EXPECT_FALSE(tw->SendMessage(bare, "Nope"));
+        EXPECT_FALSE(tw->CallOperation(t, "Nope"));
+        t.Invoke("Nope", 1.f);
+        EXPECT_FALSE(tw->CallOperation(*o.components()[0], "Nope"));  // its transform
+    }
+    EXPECT_FALSE(t.IsInvoking("Nope"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (Lines{"Nope (sent to object 'dino') is not an operation of any component type.",
+                     "Timed.Nope is not an operation of any component type.",
+                     "Transform.Nope is not an operation of any component type."}));
 }
 
 TEST(FrameTest, BadFrameTimesAreSafe) {
