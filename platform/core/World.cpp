@@ -1,6 +1,7 @@
 #include "platform/core/World.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "platform/core/Log.hpp"
@@ -554,12 +555,15 @@ void World::Post(std::function<void()> callback) {
 }
 
 void World::Frame(float deltaSeconds) {
-    if (!(deltaSeconds >= 0.f)) deltaSeconds = 0.f;  // NaN or negative from a bad clock
+    // NaN, infinite or negative from a bad clock: the frame takes no time.
+    if (!(deltaSeconds >= 0.f) || !std::isfinite(deltaSeconds)) deltaSeconds = 0.f;
     ++frame_;
-    unscaledDeltaTime_ = std::min(deltaSeconds, kMaximumDeltaTime);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    time_ += deltaTime_;
-    unscaledTime_ += unscaledDeltaTime_;
+    // The clocks advance by the whole frame; only the fixed steps are capped (step 4).
+    const double scaled = static_cast<double>(deltaSeconds) * timeScale_;
+    unscaledDeltaTime_ = deltaSeconds;
+    deltaTime_ = static_cast<float>(std::min(scaled, static_cast<double>(FLT_MAX)));
+    time_ += scaled;
+    unscaledTime_ += deltaSeconds;
 
     // 1. input
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame();
@@ -575,8 +579,8 @@ void World::Frame(float deltaSeconds) {
     // 3. pending starts
     RunPendingStarts();
 
-    // 4. fixed steps
-    accumulator_ += deltaTime_;
+    // 4. fixed steps, from at most the step cap of frame time
+    accumulator_ += static_cast<double>(std::min(deltaSeconds, kMaximumDeltaTime)) * timeScale_;
     constexpr double kStepSlack = 1e-6;  // a frame of 0.02 in float must still make one step
     int steps = 0;
     const int maxSteps = static_cast<int>(std::ceil(kMaximumDeltaTime / kFixedDeltaTime));

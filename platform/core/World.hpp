@@ -44,6 +44,7 @@ using SceneBuilder = std::function<void(World&)>;
 class World {
   public:
     static constexpr float kFixedDeltaTime = 0.02f;
+    // The step cap: a longer frame runs the fixed steps of this much frame time only.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
     World();
@@ -97,6 +98,7 @@ class World {
     float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
     double timeAsDouble() const { return time_; }
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    double unscaledTimeAsDouble() const { return unscaledTime_; }  // sum of the frame times
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale);  // negative reads as 0; not finite: ignored
     uint64_t frameCount() const { return frame_; }

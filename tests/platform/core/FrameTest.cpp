@@ -187,9 +187,7 @@ TEST(FrameTest, BadFrameTimesAreSafe) {
         float dt;
         double advance;
     };
-    const double maxDt = World::kMaximumDeltaTime;
-    for (Case k :
-         {Case{std::nanf(""), 0}, Case{-1.f, 0}, Case{INFINITY, maxDt}, Case{1e9f, maxDt}}) {
+    for (Case k : {Case{std::nanf(""), 0}, Case{-1.f, 0}, Case{INFINITY, 0}, Case{1e9f, 1e9}}) {
         SCOPED_TRACE(k.dt);
         TestWorld tw;
         auto& c = testing_support::MakeObject().AddComponent<Counter>();
@@ -200,6 +198,37 @@ TEST(FrameTest, BadFrameTimesAreSafe) {
         EXPECT_LE(c.steps, 17);  // the capped frame makes a bounded number of steps
         tw->Frame(0.02f);        // and the loop goes on normally
         EXPECT_TRUE(std::isfinite(tw->time()));
+    }
+}
+
+TEST(FrameTest, ALongFrameAdvancesTheClocksByItsWholeTimeAndCapsOnlyTheSteps) {
+    struct Watch : Component {
+        int steps = 0;
+        float frameDelta = 0, frameUnscaled = 0;
+        void OnFixedUpdate() override { ++steps; }
+        void OnUpdate() override {
+            frameDelta = Time::deltaTime();
+            frameUnscaled = Time::unscaledDeltaTime();
+        }
+    };
+    for (float scale : {1.f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        TestWorld tw;
+        auto& w = testing_support::MakeObject().AddComponent<Watch>();
+        tw->Frame(0.f);
+        tw->SetTimeScale(scale);
+        tw->Frame(1.f);
+        EXPECT_DOUBLE_EQ(tw->unscaledTimeAsDouble(), 1.0);
+        EXPECT_FLOAT_EQ(tw->unscaledTime(), 1.f);
+        EXPECT_FLOAT_EQ(tw->time(), scale);
+        EXPECT_FLOAT_EQ(w.frameUnscaled, 1.f);
+        EXPECT_FLOAT_EQ(w.frameDelta, scale);
+        // Steps for at most a third of a second of frame time, scaled.
+        EXPECT_EQ(w.steps, static_cast<int>(World::kMaximumDeltaTime * scale / 0.02f + 1e-4f));
+        w.steps = 0;
+        tw->Frame(0.02f / scale);  // and the next frame steps normally
+        EXPECT_GE(w.steps, 1);
+        EXPECT_LE(w.steps, 2);
     }
 }
 
