@@ -40,6 +40,22 @@ World::~World() {
     if (current_ == this) current_ = nullptr;
 }
 
+template <class F>
+void World::RunModules(const char* hook, F&& f) {
+    // Index loop: a hook may add a module. A throw is logged like a callback's and the frame
+    // goes on with the next module.
+    for (size_t i = 0; i < modules_.size(); ++i) {
+        EngineModule& m = *modules_[i];
+        try {
+            f(m);
+        } catch (const std::exception& e) {
+            ReportModuleFault(m, hook, e.what());
+        } catch (...) {
+            ReportModuleFault(m, hook, "unknown exception");
+        }
+    }
+}
+
 World& World::Current() {
     if (!current_) throw MissingReferenceError("no world is running");
     return *current_;
@@ -516,7 +532,7 @@ void World::DestroyRoots(int scene) {
 
 void World::UnloadScene(int scene) {
     DestroyRoots(scene);
-    for (auto& m : modules_) m->SceneUnloaded();
+    RunModules("SceneUnloaded", [](EngineModule& m) { m.SceneUnloaded(); });
 }
 
 void World::LoadSceneNow(int buildIndex) {
@@ -566,7 +582,7 @@ void World::Frame(float deltaSeconds) {
     unscaledTime_ += deltaSeconds;
 
     // 1. input
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame();
+    RunModules("BeginFrame", [](EngineModule& m) { m.BeginFrame(); });
 
     // 2. callbacks posted from outside the loop
     {
@@ -590,7 +606,7 @@ void World::Frame(float deltaSeconds) {
         fixedTime_ += kFixedDeltaTime;
         inFixedStep_ = true;
         RunCallList(1, "OnFixedUpdate", &Component::OnFixedUpdate);
-        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
+        RunModules("PhysicsStep", [](EngineModule& m) { m.PhysicsStep(kFixedDeltaTime); });
         RunPendingStarts();
         inFixedStep_ = false;
     }
@@ -599,7 +615,7 @@ void World::Frame(float deltaSeconds) {
     fixedTime_ = std::max(fixedTime_, time_ - accumulator_);
 
     // 5. UI events, then per-frame callbacks
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->UiEvents();
+    RunModules("UiEvents", [](EngineModule& m) { m.UiEvents(); });
     RunCallList(0, "OnUpdate", &Component::OnUpdate);
 
     // 6. timers, then routines
@@ -607,7 +623,7 @@ void World::Frame(float deltaSeconds) {
     RunRoutines(false);
 
     // 7. animation
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AnimationUpdate(deltaTime_);
+    RunModules("AnimationUpdate", [this](EngineModule& m) { m.AnimationUpdate(deltaTime_); });
 
     // 8. late callbacks, then the platform's late components
     RunCallList(2, "OnLateUpdate", &Component::OnLateUpdate);
@@ -618,7 +634,7 @@ void World::Frame(float deltaSeconds) {
     RunRoutines(true);
     ProcessDestroys();
     CompactRoutines();
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame();
+    RunModules("EndFrame", [](EngineModule& m) { m.EndFrame(); });
 
     // 10. requested scene load
     if (pendingScene_ != -1) {
@@ -703,6 +719,11 @@ bool World::SendMessage(GameObject& target, std::string_view operation, const Me
 void World::ReportFault(const Component* who, std::string_view callback, const char* what) {
     std::string where = who ? who->type().name : std::string("engine");
     Log::Error("Exception in " + where + "." + std::string(callback) + ": " + what);
+}
+
+void World::ReportModuleFault(const EngineModule& module, std::string_view hook, const char* what) {
+    const std::string where = ReadableTypeName(typeid(module).name());
+    Log::Error("Exception in " + where + "." + std::string(hook) + ": " + what);
 }
 
 // ---------------------------------------------------------------- timers

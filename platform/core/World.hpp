@@ -141,6 +141,7 @@ class World {
         }
     }
     void ReportFault(const Component* who, std::string_view callback, const char* what);
+    void ReportModuleFault(const EngineModule& module, std::string_view hook, const char* what);
 
   private:
     friend class Component;
@@ -214,6 +215,8 @@ class World {
     void StopRoutinesOf(Component& c);
     void RunRoutines(bool endOfFrame);
     void CompactRoutines();
+    template <class F>
+    void RunModules(const char* hook, F&& f);
 
     bool CallEntry(Component& target, const MessageEntry& entry, std::string_view operation,
                    const MessageArg& arg);

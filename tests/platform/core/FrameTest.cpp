@@ -488,3 +488,52 @@ TEST(FrameTest, AComponentSwitchedOffAndOnByAnEarlierOneKeepsItsPlaceInThatPass)
 }
 
 }  // namespace
+
+namespace {
+
+// Throws from the hook named by its mode.
+class BrokenModule : public EngineModule {
+  public:
+    explicit BrokenModule(World&) {}
+    std::string mode;
+    void BeginFrame() override { Run("BeginFrame"); }
+    void PhysicsStep(float) override { Run("PhysicsStep"); }
+    void UiEvents() override { Run("UiEvents"); }
+    void AnimationUpdate(float) override { Run("AnimationUpdate"); }
+    void EndFrame() override { Run("EndFrame"); }
+    void SceneUnloaded() override { Run("SceneUnloaded"); }
+
+  private:
+    void Run(const char* hook) {
+        if (mode == hook) throw std::runtime_error("boom");
+    }
+};
+
+TEST(FrameTest, AModuleHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+    for (const char* hook : {"BeginFrame", "PhysicsStep", "UiEvents", "AnimationUpdate", "EndFrame",
+                             "SceneUnloaded"}) {
+        SCOPED_TRACE(hook);
+        Journal().clear();
+        TestWorld tw(0.02f);
+        tw->RegisterScene(0, "A", [](World&) {});
+        tw->LoadSceneNow(0);
+        tw->Module<BrokenModule>().mode = hook;
+        tw->Module<Probe>();  // the module after it still runs every hook
+        auto& t = testing_support::MakeObject().AddComponent<Timed>();
+        tw->DontDestroyOnLoad(t.gameObject());
+        tw.Frame();
+        t.logFrames = true;
+        t.StartRoutine(t.Waits());
+        tw->LoadScene(0);
+        LogCapture log;
+        Journal().clear();
+        EXPECT_NO_THROW(tw.Frame());
+        EXPECT_EQ(Journal(), (Lines{"input", "fixed", "physics", "ui", "update", "routine", "anim",
+                                    "late", "end of frame routine", "end"}));
+        EXPECT_EQ(
+            log.Count(LogLevel::Error, std::string("Exception in BrokenModule.") + hook + ": boom"),
+            1u);
+    }
+}
+
+}  // namespace
