@@ -37,6 +37,7 @@ World::~World() {
         if (r->handle) r->handle.destroy();
     routines_.clear();
     modules_.clear();
+    faults_.Flush();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -642,6 +643,7 @@ void World::Frame(float deltaSeconds) {
         pendingScene_ = -1;
         LoadSceneNow(next);
     }
+    faults_.Sweep(unscaledTime_);
 }
 
 // ---------------------------------------------------------------- by-name calls
@@ -718,12 +720,20 @@ bool World::SendMessage(GameObject& target, std::string_view operation, const Me
 
 void World::ReportFault(const Component* who, std::string_view callback, const char* what) {
     std::string where = who ? who->type().name : std::string("engine");
-    Log::Error("Exception in " + where + "." + std::string(callback) + ": " + what);
+    const std::string line = "Exception in " + where + "." + std::string(callback) + ": " + what;
+    // A fault that comes back every step is logged once, then counted.
+    faults_.Report(who ? who->id() : 0, line, LogLevel::Error, line, unscaledTime_);
 }
 
 void World::ReportModuleFault(const EngineModule& module, std::string_view hook, const char* what) {
     const std::string where = ReadableTypeName(typeid(module).name());
-    Log::Error("Exception in " + where + "." + std::string(hook) + ": " + what);
+    const std::string line = "Exception in " + where + "." + std::string(hook) + ": " + what;
+    faults_.Report(0, line, LogLevel::Error, line, unscaledTime_);
+}
+
+void World::LogRepeated(uint64_t object, std::string_view where, LogLevel level,
+                        std::string_view text) {
+    faults_.Report(object, where, level, text, unscaledTime_);
 }
 
 // ---------------------------------------------------------------- timers

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/RepeatedFault.hpp"
 #include "platform/core/Routine.hpp"
 
 namespace platform {
@@ -142,6 +143,10 @@ class World {
     }
     void ReportFault(const Component* who, std::string_view callback, const char* what);
     void ReportModuleFault(const EngineModule& module, std::string_view hook, const char* what);
+    // Logs a line that may come back every step once, then a count once a second (unscaled);
+    // `where` with `object` names the source.
+    void LogRepeated(uint64_t object, std::string_view where, LogLevel level,
+                     std::string_view text);
 
   private:
     friend class Component;
@@ -258,6 +263,7 @@ class World {
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> postedRunning_;
 
+    RepeatedFault faults_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
 

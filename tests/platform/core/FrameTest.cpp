@@ -312,8 +312,9 @@ TEST(FrameTest, EveryCallbackRunsInAGuard) {
                                                  "OnUpdate", "OnLateUpdate", "Op"}));
         tw->Destroy(o);
         tw.Frame();
+        // Once each: the per-step ones repeat within a second and are counted, not logged.
         EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in Faulty.") + mode + ": boom"),
-                  std::string(mode).find("Update") != std::string::npos ? 4u : 1u);
+                  1u);
         EXPECT_GE(std::count(Journal().begin(), Journal().end(), "late"), 4);  // others went on
         Journal().clear();
     }
@@ -370,7 +371,7 @@ TEST(FrameTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     LogCapture log;
     tw.Frames(2);
     EXPECT_EQ(bad.updates, 2);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Exception in Thrower.OnUpdate: boom"), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Exception in Thrower.OnUpdate: boom"), 1u);
     EXPECT_GE(std::count(Journal().begin(), Journal().end(), "late"), 2);
 }
 
@@ -517,11 +518,12 @@ TEST(FrameTest, AModuleHookThatThrowsIsLoggedAndTheFrameGoesOn) {
         TestWorld tw(0.02f);
         tw->RegisterScene(0, "A", [](World&) {});
         tw->LoadSceneNow(0);
-        tw->Module<BrokenModule>().mode = hook;
+        auto& broken = tw->Module<BrokenModule>();
         tw->Module<Probe>();  // the module after it still runs every hook
         auto& t = testing_support::MakeObject().AddComponent<Timed>();
         tw->DontDestroyOnLoad(t.gameObject());
         tw.Frame();
+        broken.mode = hook;
         t.logFrames = true;
         t.StartRoutine(t.Waits());
         tw->LoadScene(0);
@@ -534,6 +536,46 @@ TEST(FrameTest, AModuleHookThatThrowsIsLoggedAndTheFrameGoesOn) {
             log.Count(LogLevel::Error, std::string("Exception in BrokenModule.") + hook + ": boom"),
             1u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Dereferences an empty handle every step while armed, as a missing target in game code does.
+class Stepper : public Component {
+  public:
+    bool armed = true;
+    Ref<Transform> target;
+    void OnFixedUpdate() override {
+        if (armed) target->SetPosition({});
+    }
+};
+
+TEST(FrameTest, AFaultEveryStepIsLoggedOnceThenCountedOnceASecondPerObject) {
+    LogCapture log;
+    const std::string line = "Exception in Stepper.OnFixedUpdate: the handle was never set";
+    {
+        TestWorld tw(0.02f);
+        auto& first = testing_support::MakeObject().AddComponent<Stepper>();
+        auto& second = testing_support::MakeObject().AddComponent<Stepper>();
+        second.armed = false;
+        tw.Seconds(3.f);  // 150 steps
+        std::vector<std::string> lines = log.Texts(LogLevel::Error);
+        ASSERT_EQ(lines.size(), 3u);  // the first line, then a count at 1 s and at 2 s
+        EXPECT_EQ(lines[0], line);
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(line + " (repeated ", 0), 0u) << lines[i];
+        second.armed = true;  // another object: a line of its own
+        tw.Frame();
+        EXPECT_EQ(log.Count(LogLevel::Error, line), 2u);
+        first.armed = false;  // stops: its count is closed a second later
+        tw.Seconds(1.1f);
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 6u);  // and the other's count at 1 s
+        log.Clear();
+    }  // the other still repeats at shutdown: its count is logged then
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Error)[0].rfind(line + " (repeated ", 0), 0u);
 }
 
 }  // namespace
