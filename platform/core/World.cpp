@@ -31,6 +31,10 @@ World::World() {
 }
 
 World::~World() {
+    // Shutting down: nothing posted from now on will run.
+    if (const size_t dropped = posted_->Close().size())
+        Log::Info("Dropped " + std::to_string(dropped) +
+                  " posted callbacks that had not run at shutdown.");
     // Everything goes, persistent objects too, with their disable and destroy callbacks.
     DestroyRoots(kAllScenes);
     for (auto& r : routines_)
@@ -566,9 +570,8 @@ void World::SetTimeScale(float scale) {
     timeScale_ = scale < 0.f ? 0.f : scale;
 }
 
-void World::Post(std::function<void()> callback) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(callback));
+bool World::Post(std::function<void()> callback) {
+    return posted_->Post(std::move(callback));
 }
 
 void World::Frame(float deltaSeconds) {
@@ -586,10 +589,7 @@ void World::Frame(float deltaSeconds) {
     RunModules("BeginFrame", [](EngineModule& m) { m.BeginFrame(); });
 
     // 2. callbacks posted from outside the loop
-    {
-        std::lock_guard lock(postedMutex_);
-        postedRunning_.swap(posted_);
-    }
+    posted_->TakeAll(postedRunning_);
     for (auto& cb : postedRunning_) Guarded(nullptr, "posted callback", cb);
     postedRunning_.clear();
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/PostQueue.hpp"
 #include "platform/core/RepeatedFault.hpp"
 #include "platform/core/Routine.hpp"
 
@@ -92,7 +92,10 @@ class World {
     // --- frame ---
     void Frame(float deltaSeconds);
     // Posts a callback from any thread; it runs on the main loop in step 2 of the next frame.
-    void Post(std::function<void()> callback);
+    // Refused (false, counted by the queue) once the world shuts down; what is pending then is
+    // dropped. Threads that may outlive the world post through postQueue(), never through it.
+    bool Post(std::function<void()> callback);
+    const std::shared_ptr<PostQueue>& postQueue() const { return posted_; }
 
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -259,8 +262,7 @@ class World {
     int buildDepth_ = 0;
     std::vector<GameObject*> buildRoots_;
 
-    std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<PostQueue> posted_ = std::make_shared<PostQueue>();
     std::vector<std::function<void()>> postedRunning_;
 
     RepeatedFault faults_;

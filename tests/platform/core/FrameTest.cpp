@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -576,6 +577,65 @@ TEST(FrameTest, AFaultEveryStepIsLoggedOnceThenCountedOnceASecondPerObject) {
     }  // the other still repeats at shutdown: its count is logged then
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     EXPECT_EQ(log.Texts(LogLevel::Error)[0].rfind(line + " (repeated ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Posts from its destroy callback, as a service finishing a request at teardown would.
+struct PostsWhenDestroyed : Component {
+    bool* accepted = nullptr;
+    void OnDestroy() override {
+        *accepted = gameObject().world().Post([] { FAIL(); });
+    }
+};
+
+TEST(PostQueueTest, PendingPostsAreDroppedAtShutdownAndLaterOnesRefused) {
+    LogCapture log;
+    auto held = std::make_shared<int>(0);
+    std::shared_ptr<PostQueue> queue;
+    bool acceptedInTeardown = true;
+    {
+        TestWorld tw;
+        queue = tw->postQueue();
+        testing_support::MakeObject().AddComponent<PostsWhenDestroyed>().accepted =
+            &acceptedInTeardown;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(tw->Post([held] { FAIL(); }));
+        EXPECT_EQ(held.use_count(), 4);
+    }
+    EXPECT_EQ(held.use_count(), 1);  // dropped unrun, and freed
+    EXPECT_EQ(log.Count(LogLevel::Info, "Dropped 3 posted callbacks that had not run at shutdown."),
+              1u);
+    EXPECT_FALSE(acceptedInTeardown);
+    EXPECT_FALSE(queue->Post([held] { FAIL(); }));  // the world is gone; the queue is not
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_TRUE(queue->closed());
+    EXPECT_EQ(queue->refused(), 2u);
+}
+
+TEST(PostQueueTest, AThreadPostingWhileTheWorldIsDestroyedNeverTouchesIt) {
+    for (int round = 0; round < 20; ++round) {
+        auto world = std::make_unique<TestWorld>();
+        std::shared_ptr<PostQueue> queue = (*world)->postQueue();
+        std::atomic<int> ran{0};
+        std::atomic<bool> started{false};
+        int accepted = 0;
+        std::thread poster([&, queue] {
+            // Posts until refused; a post may land before, during or after the teardown.
+            while (queue->Post([&ran] { ++ran; })) {
+                ++accepted;
+                started = true;
+            }
+        });
+        while (!started) std::this_thread::yield();
+        world->Frame();
+        world.reset();
+        poster.join();
+        EXPECT_TRUE(queue->closed());
+        EXPECT_EQ(queue->refused(), 1u);
+        EXPECT_LE(ran.load(), accepted);
+    }
 }
 
 }  // namespace
