@@ -31,6 +31,7 @@ World::World() {
 }
 
 World::~World() {
+    ++lockDepth_;  // destroy callbacks may not load a scene into a dying world
     // Shutting down: nothing posted from now on will run.
     if (const size_t dropped = posted_->Close().size())
         Log::Info("Dropped " + std::to_string(dropped) +
@@ -540,22 +541,35 @@ void World::UnloadScene(int scene) {
     RunModules("SceneUnloaded", [](EngineModule& m) { m.SceneUnloaded(); });
 }
 
+bool World::RefusedWhileLocked(const char* call) {
+    if (!locked()) return false;
+    LogRepeated(0, call, LogLevel::Error,
+                std::string(call) +
+                    " was refused: a frame or a scene load is running (LoadScene loads after "
+                    "the frame).");
+    return true;
+}
+
 void World::LoadSceneNow(int buildIndex) {
+    // It frees and rebuilds everything that a frame or another load is walking.
+    if (RefusedWhileLocked("LoadSceneNow")) return;
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
         return;
     }
+    const SceneInfo scene = it->second;  // a callback may register the scene again
+    Lock lock(*this);
     // The old scene's destroy callbacks finish before the new scene is created.
     if (activeScene_ != -1) UnloadScene(activeScene_);
     activeScene_ = buildIndex;
     BeginBuild();
     try {
-        if (it->second.builder) it->second.builder(*this);
+        if (scene.builder) scene.builder(*this);
     } catch (const std::exception& e) {
-        Log::Error("Scene " + it->second.name + " failed to build: " + e.what());
+        Log::Error("Scene " + scene.name + " failed to build: " + e.what());
     } catch (...) {
-        Log::Error("Scene " + it->second.name + " failed to build: unknown exception");
+        Log::Error("Scene " + scene.name + " failed to build: unknown exception");
     }
     EndBuild();
 }
@@ -575,6 +589,19 @@ bool World::Post(std::function<void()> callback) {
 }
 
 void World::Frame(float deltaSeconds) {
+    if (RefusedWhileLocked("Frame")) return;
+    RunFrame(deltaSeconds);
+    // 10. requested scene load
+    if (pendingScene_ != -1) {
+        int next = pendingScene_;
+        pendingScene_ = -1;
+        LoadSceneNow(next);
+    }
+    faults_.Sweep(unscaledTime_);
+}
+
+void World::RunFrame(float deltaSeconds) {
+    Lock lock(*this);
     // NaN, infinite or negative from a bad clock: the frame takes no time.
     if (!(deltaSeconds >= 0.f) || !std::isfinite(deltaSeconds)) deltaSeconds = 0.f;
     ++frame_;
@@ -636,14 +663,6 @@ void World::Frame(float deltaSeconds) {
     ProcessDestroys();
     CompactRoutines();
     RunModules("EndFrame", [](EngineModule& m) { m.EndFrame(); });
-
-    // 10. requested scene load
-    if (pendingScene_ != -1) {
-        int next = pendingScene_;
-        pendingScene_ = -1;
-        LoadSceneNow(next);
-    }
-    faults_.Sweep(unscaledTime_);
 }
 
 // ---------------------------------------------------------------- by-name calls

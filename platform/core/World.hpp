@@ -82,7 +82,8 @@ class World {
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     void LoadScene(int buildIndex);  // after the current frame
     void LoadScene(std::string_view name);
-    void LoadSceneNow(int buildIndex);  // outside a frame: at start-up and in tests
+    // Outside a frame only (start-up, tests): refused with an error line while locked.
+    void LoadSceneNow(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
     const std::string& activeSceneName() const;
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
@@ -90,7 +91,10 @@ class World {
     bool quitRequested() const { return quitRequested_; }
 
     // --- frame ---
-    void Frame(float deltaSeconds);
+    void Frame(float deltaSeconds);  // refused while locked (called from inside a frame)
+    // True while a frame (steps 1 to 9) or a scene load runs: calls that free or rebuild what
+    // those walk are refused then.
+    bool locked() const { return lockDepth_ > 0; }
     // Posts a callback from any thread; it runs on the main loop in step 2 of the next frame.
     // Refused (false, counted by the queue) once the world shuts down; what is pending then is
     // dropped. Threads that may outlive the world post through postQueue(), never through it.
@@ -223,6 +227,16 @@ class World {
     void StopRoutinesOf(Component& c);
     void RunRoutines(bool endOfFrame);
     void CompactRoutines();
+
+    struct Lock {
+        explicit Lock(World& w) : world(w) { ++world.lockDepth_; }
+        ~Lock() { --world.lockDepth_; }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        World& world;
+    };
+    bool RefusedWhileLocked(const char* call);
+    void RunFrame(float deltaSeconds);
     template <class F>
     void RunModules(const char* hook, F&& f);
 
@@ -273,6 +287,7 @@ class World {
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1.f;
     bool inFixedStep_ = false;
+    int lockDepth_ = 0;
 };
 
 // Shorthands on the current world, as game code calls them.
