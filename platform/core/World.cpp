@@ -13,7 +13,9 @@ World* World::current_ = nullptr;
 namespace {
 constexpr int kPersistentScene = -100;
 constexpr int kAllScenes = -101;
-constexpr uint32_t kListBits[4] = {kUpdate, kFixedUpdate, kLateUpdate, kPlatformLateUpdate};
+constexpr CallbackBits kListBits[4] = {CallbackBits::kUpdate, CallbackBits::kFixedUpdate,
+                                       CallbackBits::kLateUpdate,
+                                       CallbackBits::kPlatformLateUpdate};
 
 // Preorder walk of an object and its children.
 template <class F>
@@ -111,7 +113,7 @@ void World::UpdateCallLists(Component& c) {
     // again inside a pass keeps its place and its call in that pass.
     const bool live = IsLive(c);
     for (int i = 0; i < 4; ++i) {
-        if (!(c.type_->callbacks & kListBits[i])) continue;
+        if (!HasAll(c.type_->callbacks, kListBits[i])) continue;
         if (live)
             lists_[i].Add(&c, c.slots_[i]);
         else
@@ -877,7 +879,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 }
 
 void World::ResumeRoutine(RoutineState& r) {
-    r.wait = WaitKind::None;
+    r.wait = WaitKind::Nothing;
     r.predicate = nullptr;
     r.running = true;
     r.handle.resume();

@@ -14,25 +14,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/EngineModule.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/PostQueue.hpp"
 #include "platform/core/RepeatedFault.hpp"
 #include "platform/core/Routine.hpp"
 
 namespace platform {
-
-// Engine services that hook into fixed points of the frame (input, physics, UI, animation,
-// storage).
-class EngineModule {
-  public:
-    virtual ~EngineModule() = default;
-    virtual void BeginFrame() {}               // step 1: sample input
-    virtual void PhysicsStep(float /*dt*/) {}  // step 4: simulation, then trigger/collision calls
-    virtual void UiEvents() {}                 // step 5, before per-frame callbacks
-    virtual void AnimationUpdate(float /*dt*/) {}  // step 7
-    virtual void EndFrame() {}                     // step 9, after destroys
-    virtual void SceneUnloaded() {}                // after the old scene's objects are gone
-};
 
 // A template makes an object tree; the root arrives named after the template.
 struct Template {
