@@ -16,6 +16,7 @@
 
 #include "platform/core/EngineModule.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/PostQueue.hpp"
 #include "platform/core/RepeatedFault.hpp"
 #include "platform/core/Routine.hpp"
