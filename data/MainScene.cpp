@@ -3,6 +3,7 @@
 
 #include "data/Scenes.hpp"
 #include "platform/audio/AudioListener.hpp"
+#include "platform/core/World.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"

@@ -3,7 +3,9 @@
 
 #include <ostream>
 
-#include "platform/core/World.hpp"
+namespace platform {
+class World;
+}  // namespace platform
 
 namespace game::data {
 

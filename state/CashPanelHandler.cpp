@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "state/StringKeys.hpp"
 

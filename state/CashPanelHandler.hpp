@@ -1,7 +1,7 @@
 // Shows the older cash total, which is separate from the wallet and never spent.
 #pragma once
 
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 #include "platform/ui/StyledText.hpp"
 
 namespace game {

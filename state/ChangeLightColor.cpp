@@ -1,5 +1,6 @@
 #include "state/ChangeLightColor.hpp"
 
+#include "platform/core/World.hpp"
 #include "platform/render/RenderSettings.hpp"
 
 namespace game {

@@ -1,7 +1,7 @@
 // Switches the scene's ambient light between black and the colour it had at creation.
 #pragma once
 
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 #include "platform/math/Color.hpp"
 
 namespace game {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "state/Base64.hpp"
 #include "state/WalletSettings.hpp"

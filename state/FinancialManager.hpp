@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 
 namespace game {
 

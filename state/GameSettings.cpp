@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
 #include "platform/storage/Prefs.hpp"
 
 namespace game {

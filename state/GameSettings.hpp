@@ -1,7 +1,7 @@
 // The settings panel: push-notification and sound switches shown as 0/1 sliders, saved at once.
 #pragma once
 
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 #include "platform/ui/Slider.hpp"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "state/PlayerSizeManager.hpp"
 
+#include "platform/core/World.hpp"
+
 namespace game {
 
 void PlayerSizeManager::OnCreate() {

@@ -4,7 +4,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "platform/anim/AnimationClip.hpp"
 #include "platform/anim/ClipTimeline.hpp"
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 
 namespace platform {
 

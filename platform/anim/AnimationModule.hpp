@@ -1,14 +1,16 @@
 // Advances every enabled animator and clip player in step 7 of the frame.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
-#include "platform/core/World.hpp"
+#include "platform/core/EngineModule.hpp"
 
 namespace platform {
 
 class Animator;
 class Animation;
+class World;
 
 class AnimationModule : public EngineModule {
   public:

@@ -5,6 +5,7 @@
 
 #include "platform/anim/AnimationModule.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 
 #include "platform/anim/AnimatorController.hpp"
 #include "platform/anim/ClipTimeline.hpp"
-#include "platform/core/World.hpp"
+#include "platform/core/Component.hpp"
 
 namespace platform {
 

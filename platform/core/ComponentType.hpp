@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Messages.hpp"
 
@@ -11,16 +12,32 @@ namespace platform {
 
 class Component;
 
-enum CallbackBits : uint32_t {
+// Which per-frame callbacks a type overrides; a set of bits.
+enum class CallbackBits : uint32_t {
+    kNone = 0,
     kUpdate = 1u << 0,
     kFixedUpdate = 1u << 1,
     kLateUpdate = 1u << 2,
     kPlatformLateUpdate = 1u << 3,
 };
 
+constexpr CallbackBits operator|(CallbackBits a, CallbackBits b) {
+    return static_cast<CallbackBits>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+constexpr CallbackBits operator&(CallbackBits a, CallbackBits b) {
+    return static_cast<CallbackBits>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
+}
+constexpr CallbackBits& operator|=(CallbackBits& a, CallbackBits b) {
+    return a = a | b;
+}
+// True when every bit of `bits` is in `set`.
+constexpr bool HasAll(CallbackBits set, CallbackBits bits) {
+    return (set & bits) == bits;
+}
+
 struct ComponentType {
     std::string name;
-    uint32_t callbacks = 0;
+    CallbackBits callbacks = CallbackBits::kNone;
     MessageTable messages;
 };
 
@@ -39,17 +56,29 @@ const ComponentType& TypeOf() {
         t.name = ReadableTypeName(typeid(T).name());
         // A callback counts as used when the class (or a base below Component) declares it;
         // the world only dispatches to those, so idle components cost nothing per frame.
-        if (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) t.callbacks |= kUpdate;
+        using Bits = CallbackBits;
+        if (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
+            t.callbacks |= Bits::kUpdate;
         if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>)
-            t.callbacks |= kFixedUpdate;
+            t.callbacks |= Bits::kFixedUpdate;
         if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>)
-            t.callbacks |= kLateUpdate;
+            t.callbacks |= Bits::kLateUpdate;
         if (!std::is_same_v<decltype(&T::OnPlatformLateUpdate), void (Component::*)()>)
-            t.callbacks |= kPlatformLateUpdate;
-        if constexpr (HasMessages<T>) T::Messages(t.messages);
+            t.callbacks |= Bits::kPlatformLateUpdate;
+        if constexpr (HasMessages<T>) {
+            T::Messages(t.messages);
+            ListOperationNames(t.messages);
+        }
         return t;
     }();
     return type;
 }
+
+namespace detail {
+// Named by AddComponent<T>: every type a program can add is described at start-up, so its
+// operation names are known before its first component exists.
+template <class T>
+inline const ComponentType& kTypeAtStartup = TypeOf<T>();
+}  // namespace detail
 
 }  // namespace platform

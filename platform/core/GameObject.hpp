@@ -36,6 +36,7 @@ class GameObject final : public Object {
     // Adds a component; on an object already live and active its creation and enable run now.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
+        static_cast<void>(&detail::kTypeAtStartup<T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         Attach(std::move(owned), TypeOf<T>());

@@ -64,6 +64,10 @@ class MessageTable {
         return it == entries_.end() ? nullptr : &it->second;
     }
     bool empty() const { return entries_.empty(); }
+    template <class F>
+    void ForEachName(F&& f) const {
+        for (const auto& [name, entry] : entries_) f(name);
+    }
 
   private:
     template <class T, class F>
@@ -75,5 +79,10 @@ class MessageTable {
 
     std::unordered_map<std::string, MessageEntry, StringHash, std::equal_to<>> entries_;
 };
+
+// Every operation name that some component type lists. Types are described at start-up, so a
+// name missing here is a typo or a removed operation, not a receiver that is merely absent.
+void ListOperationNames(const MessageTable& table);
+bool IsListedOperation(std::string_view name);
 
 }  // namespace platform

@@ -46,9 +46,17 @@ class Ref {
         ptr_ = nullptr;
     }
 
+    // Same target, whatever the handle types: related types compare after the implicit
+    // conversion to their common type (a base part may sit at an offset); unrelated ones by
+    // their complete objects.
     template <class U>
     bool operator==(const Ref<U>& other) const {
-        return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
+        const T* a = Get();
+        const U* b = other.Get();
+        if constexpr (requires { a == b; })
+            return a == b;
+        else
+            return dynamic_cast<const void*>(a) == dynamic_cast<const void*>(b);
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }

@@ -12,7 +12,8 @@ namespace platform {
 
 class Component;
 
-enum class WaitKind { None, ScaledSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
+// No `None`: X11, which the window brings in, defines it as a macro.
+enum class WaitKind { Nothing, ScaledSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
 
 // What a suspended routine waits for; owned by the world.
 struct RoutineState {
@@ -20,7 +21,7 @@ struct RoutineState {
     std::coroutine_handle<> handle;
     Component* owner = nullptr;
     Ref<Component> ownerRef;
-    WaitKind wait = WaitKind::None;
+    WaitKind wait = WaitKind::Nothing;
     double until = 0;       // time for the seconds waits
     uint64_t setFrame = 0;  // frame the wait was set in; resumed no earlier than the next
     std::function<bool()> predicate;

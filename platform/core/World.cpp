@@ -1,6 +1,7 @@
 #include "platform/core/World.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "platform/core/Log.hpp"
@@ -12,7 +13,9 @@ World* World::current_ = nullptr;
 namespace {
 constexpr int kPersistentScene = -100;
 constexpr int kAllScenes = -101;
-constexpr uint32_t kListBits[4] = {kUpdate, kFixedUpdate, kLateUpdate, kPlatformLateUpdate};
+constexpr CallbackBits kListBits[4] = {CallbackBits::kUpdate, CallbackBits::kFixedUpdate,
+                                       CallbackBits::kLateUpdate,
+                                       CallbackBits::kPlatformLateUpdate};
 
 // Preorder walk of an object and its children.
 template <class F>
@@ -30,13 +33,35 @@ World::World() {
 }
 
 World::~World() {
+    ++lockDepth_;  // destroy callbacks may not load a scene into a dying world
+    // Shutting down: nothing posted from now on will run.
+    if (const size_t dropped = posted_->Close().size())
+        Log::Info("Dropped " + std::to_string(dropped) +
+                  " posted callbacks that had not run at shutdown.");
     // Everything goes, persistent objects too, with their disable and destroy callbacks.
     DestroyRoots(kAllScenes);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
     modules_.clear();
+    faults_.Flush();
     if (current_ == this) current_ = nullptr;
+}
+
+template <class F>
+void World::RunModules(const char* hook, F&& f) {
+    // Index loop: a hook may add a module. A throw is logged like a callback's and the frame
+    // goes on with the next module.
+    for (size_t i = 0; i < modules_.size(); ++i) {
+        EngineModule& m = *modules_[i];
+        try {
+            f(m);
+        } catch (const std::exception& e) {
+            ReportModuleFault(m, hook, e.what());
+        } catch (...) {
+            ReportModuleFault(m, hook, "unknown exception");
+        }
+    }
 }
 
 World& World::Current() {
@@ -52,6 +77,10 @@ void World::CallList::Add(Component* c, int& slot) {
     items.push_back(c);
 }
 
+void World::CallList::Park(int slot) {
+    if (slot >= 0) dirty = true;
+}
+
 void World::CallList::Remove(int& slot) {
     if (slot < 0) return;
     items[static_cast<size_t>(slot)] = nullptr;
@@ -64,6 +93,10 @@ void World::CallList::Compact(int listIndex) {
     size_t out = 0;
     for (Component* c : items) {
         if (!c) continue;
+        if (!IsLive(*c)) {
+            c->slots_[listIndex] = -1;
+            continue;
+        }
         c->slots_[listIndex] = static_cast<int>(out);
         items[out++] = c;
     }
@@ -71,19 +104,38 @@ void World::CallList::Compact(int listIndex) {
     dirty = false;
 }
 
+bool World::IsLive(const Component& c) {
+    return c.started_ && c.enabledState_;
+}
+
 void World::UpdateCallLists(Component& c) {
-    const bool live = c.started_ && c.enabledState_;
+    // A component switched off keeps its entry until the next compaction, so switching it on
+    // again inside a pass keeps its place and its call in that pass.
+    const bool live = IsLive(c);
     for (int i = 0; i < 4; ++i) {
-        if (!(c.type_->callbacks & kListBits[i])) continue;
+        if (!HasAll(c.type_->callbacks, kListBits[i])) continue;
         if (live)
             lists_[i].Add(&c, c.slots_[i]);
         else
-            lists_[i].Remove(c.slots_[i]);
+            lists_[i].Park(c.slots_[i]);
     }
 }
 
 void World::RemoveFromCallLists(Component& c) {
     for (int i = 0; i < 4; ++i) lists_[i].Remove(c.slots_[i]);
+}
+
+void World::RunCallList(int listIndex, const char* name, void (Component::*callback)()) {
+    CallList& list = lists_[listIndex];
+    ++list.iterating;
+    // One call per pass: a component that joins during the pass waits for the next one.
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.items[i];
+        if (c && IsLive(*c)) Guarded(c, name, [c, callback] { (c->*callback)(); });
+    }
+    --list.iterating;
+    list.Compact(listIndex);
 }
 
 // ---------------------------------------------------------------- objects
@@ -225,7 +277,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c.enabledState_) return;
     c.enabledState_ = false;
-    RemoveFromCallLists(c);
+    UpdateCallLists(c);
     Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -284,10 +336,12 @@ void World::HierarchyDeactivated(GameObject& root) {
         GameObject* o = ref.Get();
         if (!o || o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
+            // A disable callback may switch the object back on: that activation has enabled
+            // what it needs, so the rest of this walk is void.
+            if (!ref || o->activeInHierarchy()) break;
             Component& c = *o->components_[i];
             StopRoutinesOf(c);
             DisableComponent(c);
-            if (!ref) break;
         }
     }
 }
@@ -486,25 +540,38 @@ void World::DestroyRoots(int scene) {
 
 void World::UnloadScene(int scene) {
     DestroyRoots(scene);
-    for (auto& m : modules_) m->SceneUnloaded();
+    RunModules("SceneUnloaded", [](EngineModule& m) { m.SceneUnloaded(); });
+}
+
+bool World::RefusedWhileLocked(const char* call) {
+    if (!locked()) return false;
+    LogRepeated(0, call, LogLevel::Error,
+                std::string(call) +
+                    " was refused: a frame or a scene load is running (LoadScene loads after "
+                    "the frame).");
+    return true;
 }
 
 void World::LoadSceneNow(int buildIndex) {
+    // It frees and rebuilds everything that a frame or another load is walking.
+    if (RefusedWhileLocked("LoadSceneNow")) return;
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
         return;
     }
+    const SceneInfo scene = it->second;  // a callback may register the scene again
+    Lock lock(*this);
     // The old scene's destroy callbacks finish before the new scene is created.
     if (activeScene_ != -1) UnloadScene(activeScene_);
     activeScene_ = buildIndex;
     BeginBuild();
     try {
-        if (it->second.builder) it->second.builder(*this);
+        if (scene.builder) scene.builder(*this);
     } catch (const std::exception& e) {
-        Log::Error("Scene " + it->second.name + " failed to build: " + e.what());
+        Log::Error("Scene " + scene.name + " failed to build: " + e.what());
     } catch (...) {
-        Log::Error("Scene " + it->second.name + " failed to build: unknown exception");
+        Log::Error("Scene " + scene.name + " failed to build: unknown exception");
     }
     EndBuild();
 }
@@ -519,35 +586,47 @@ void World::SetTimeScale(float scale) {
     timeScale_ = scale < 0.f ? 0.f : scale;
 }
 
-void World::Post(std::function<void()> callback) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(callback));
+bool World::Post(std::function<void()> callback) {
+    return posted_->Post(std::move(callback));
 }
 
 void World::Frame(float deltaSeconds) {
-    if (!(deltaSeconds >= 0.f)) deltaSeconds = 0.f;  // NaN or negative from a bad clock
+    if (RefusedWhileLocked("Frame")) return;
+    RunFrame(deltaSeconds);
+    // 10. requested scene load
+    if (pendingScene_ != -1) {
+        int next = pendingScene_;
+        pendingScene_ = -1;
+        LoadSceneNow(next);
+    }
+    faults_.Sweep(unscaledTime_);
+}
+
+void World::RunFrame(float deltaSeconds) {
+    Lock lock(*this);
+    // NaN, infinite or negative from a bad clock: the frame takes no time.
+    if (!(deltaSeconds >= 0.f) || !std::isfinite(deltaSeconds)) deltaSeconds = 0.f;
     ++frame_;
-    unscaledDeltaTime_ = std::min(deltaSeconds, kMaximumDeltaTime);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    time_ += deltaTime_;
-    unscaledTime_ += unscaledDeltaTime_;
+    // The clocks advance by the whole frame; only the fixed steps are capped (step 4).
+    const double scaled = static_cast<double>(deltaSeconds) * timeScale_;
+    unscaledDeltaTime_ = deltaSeconds;
+    deltaTime_ = static_cast<float>(std::min(scaled, static_cast<double>(FLT_MAX)));
+    time_ += scaled;
+    unscaledTime_ += deltaSeconds;
 
     // 1. input
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame();
+    RunModules("BeginFrame", [](EngineModule& m) { m.BeginFrame(); });
 
     // 2. callbacks posted from outside the loop
-    {
-        std::lock_guard lock(postedMutex_);
-        postedRunning_.swap(posted_);
-    }
+    posted_->TakeAll(postedRunning_);
     for (auto& cb : postedRunning_) Guarded(nullptr, "posted callback", cb);
     postedRunning_.clear();
 
     // 3. pending starts
     RunPendingStarts();
 
-    // 4. fixed steps
-    accumulator_ += deltaTime_;
+    // 4. fixed steps, from at most the step cap of frame time
+    accumulator_ += static_cast<double>(std::min(deltaSeconds, kMaximumDeltaTime)) * timeScale_;
     constexpr double kStepSlack = 1e-6;  // a frame of 0.02 in float must still make one step
     int steps = 0;
     const int maxSteps = static_cast<int>(std::ceil(kMaximumDeltaTime / kFixedDeltaTime));
@@ -557,16 +636,8 @@ void World::Frame(float deltaSeconds) {
         accumulator_ -= kFixedDeltaTime;
         fixedTime_ += kFixedDeltaTime;
         inFixedStep_ = true;
-        auto& fixed = lists_[1];
-        ++fixed.iterating;
-        // One call per pass: a component switched off and on again inside it waits for the next.
-        const size_t fixedCount = fixed.items.size();
-        for (size_t i = 0; i < fixedCount; ++i)
-            if (Component* c = fixed.items[i])
-                Guarded(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
-        --fixed.iterating;
-        fixed.Compact(1);
-        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
+        RunCallList(1, "OnFixedUpdate", &Component::OnFixedUpdate);
+        RunModules("PhysicsStep", [](EngineModule& m) { m.PhysicsStep(kFixedDeltaTime); });
         RunPendingStarts();
         inFixedStep_ = false;
     }
@@ -575,64 +646,60 @@ void World::Frame(float deltaSeconds) {
     fixedTime_ = std::max(fixedTime_, time_ - accumulator_);
 
     // 5. UI events, then per-frame callbacks
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->UiEvents();
-    {
-        auto& update = lists_[0];
-        ++update.iterating;
-        const size_t updateCount = update.items.size();
-        for (size_t i = 0; i < updateCount; ++i)
-            if (Component* c = update.items[i]) Guarded(c, "OnUpdate", [c] { c->OnUpdate(); });
-        --update.iterating;
-        update.Compact(0);
-    }
+    RunModules("UiEvents", [](EngineModule& m) { m.UiEvents(); });
+    RunCallList(0, "OnUpdate", &Component::OnUpdate);
 
     // 6. timers, then routines
     RunTimers();
     RunRoutines(false);
 
     // 7. animation
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AnimationUpdate(deltaTime_);
+    RunModules("AnimationUpdate", [this](EngineModule& m) { m.AnimationUpdate(deltaTime_); });
 
     // 8. late callbacks, then the platform's late components
-    for (int li : {2, 3}) {
-        auto& late = lists_[li];
-        ++late.iterating;
-        const char* name = li == 2 ? "OnLateUpdate" : "OnPlatformLateUpdate";
-        const size_t lateCount = late.items.size();
-        for (size_t i = 0; i < lateCount; ++i) {
-            Component* c = late.items[i];
-            if (!c) continue;
-            if (li == 2)
-                Guarded(c, name, [c] { c->OnLateUpdate(); });
-            else
-                Guarded(c, name, [c] { c->OnPlatformLateUpdate(); });
-        }
-        --late.iterating;
-        late.Compact(li);
-    }
+    RunCallList(2, "OnLateUpdate", &Component::OnLateUpdate);
+    RunCallList(3, "OnPlatformLateUpdate", &Component::OnPlatformLateUpdate);
 
     // 9. deferred destroys, end-of-frame routines, module end of frame
     ProcessDestroys();
     RunRoutines(true);
     ProcessDestroys();
     CompactRoutines();
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame();
-
-    // 10. requested scene load
-    if (pendingScene_ != -1) {
-        int next = pendingScene_;
-        pendingScene_ = -1;
-        LoadSceneNow(next);
-    }
+    RunModules("EndFrame", [](EngineModule& m) { m.EndFrame(); });
 }
 
 // ---------------------------------------------------------------- by-name calls
 
+void World::UnknownOperation(const Component* target, std::string_view operation, const char* how,
+                             const GameObject* object) {
+    // A name some type lists just has no receiver here, as animation events often do.
+    if (IsListedOperation(operation)) return;
+    const std::string_view type = target ? std::string_view(target->type().name) : "GameObject";
+    operationKey_.assign(type);
+    operationKey_ += '.';
+    operationKey_ += operation;
+    if (warnedOperations_.contains(operationKey_)) return;
+    warnedOperations_.insert(operationKey_);
+    if (object)
+        Log::Warning(std::string(operation) + " (sent to object '" + object->name() +
+                     "') is not an operation of any component type.");
+    else
+        Log::Warning(how + operationKey_ + " is not an operation of any component type.");
+}
+
 bool World::CallOperation(Component& target, std::string_view operation, const MessageArg& arg) {
     const MessageEntry* entry = target.type().messages.Find(operation);
-    if (!entry) return false;
-    if (static_cast<int>(arg.index()) == entry->argIndex || entry->argIndex == 0) {
-        Guarded(&target, operation, [&] { entry->call(target, arg); });
+    if (!entry) {
+        UnknownOperation(&target, operation, "", nullptr);
+        return false;
+    }
+    return CallEntry(target, *entry, operation, arg);
+}
+
+bool World::CallEntry(Component& target, const MessageEntry& entry, std::string_view operation,
+                      const MessageArg& arg) {
+    if (static_cast<int>(arg.index()) == entry.argIndex || entry.argIndex == 0) {
+        Guarded(&target, operation, [&] { entry.call(target, arg); });
         return true;
     }
     if (arg.index() != 0) {
@@ -642,7 +709,7 @@ bool World::CallOperation(Component& target, std::string_view operation, const M
     }
     // No argument given: the operation gets its type's zero value.
     MessageArg zero;
-    switch (entry->argIndex) {
+    switch (entry.argIndex) {
         case 1:
             zero = false;
             break;
@@ -656,7 +723,7 @@ bool World::CallOperation(Component& target, std::string_view operation, const M
             zero = std::string();
             break;
     }
-    Guarded(&target, operation, [&] { entry->call(target, zero); });
+    Guarded(&target, operation, [&] { entry.call(target, zero); });
     return true;
 }
 
@@ -665,14 +732,30 @@ bool World::SendMessage(GameObject& target, std::string_view operation, const Me
     bool any = false;
     for (size_t i = 0; i < target.components_.size() && ref; ++i) {
         // Disabled components receive messages too, as animation events expect.
-        any = CallOperation(*target.components_[i], operation, arg) || any;
+        Component& c = *target.components_[i];
+        if (const MessageEntry* entry = c.type().messages.Find(operation))
+            any = CallEntry(c, *entry, operation, arg) || any;
     }
+    if (!any) UnknownOperation(nullptr, operation, "", &target);
     return any;
 }
 
 void World::ReportFault(const Component* who, std::string_view callback, const char* what) {
     std::string where = who ? who->type().name : std::string("engine");
-    Log::Error("Exception in " + where + "." + std::string(callback) + ": " + what);
+    const std::string line = "Exception in " + where + "." + std::string(callback) + ": " + what;
+    // A fault that comes back every step is logged once, then counted.
+    faults_.Report(who ? who->id() : 0, line, LogLevel::Error, line, unscaledTime_);
+}
+
+void World::ReportModuleFault(const EngineModule& module, std::string_view hook, const char* what) {
+    const std::string where = ReadableTypeName(typeid(module).name());
+    const std::string line = "Exception in " + where + "." + std::string(hook) + ": " + what;
+    faults_.Report(0, line, LogLevel::Error, line, unscaledTime_);
+}
+
+void World::LogRepeated(uint64_t object, std::string_view where, LogLevel level,
+                        std::string_view text) {
+    faults_.Report(object, where, level, text, unscaledTime_);
 }
 
 // ---------------------------------------------------------------- timers
@@ -680,9 +763,7 @@ void World::ReportFault(const Component* who, std::string_view callback, const c
 void World::AddTimer(Component& owner, std::string_view name, float delay, float repeat) {
     const MessageEntry* entry = owner.type().messages.Find(name);
     if (!entry) {
-        std::string key = owner.type().name + "." + std::string(name);
-        if (warnedOperations_.insert(key).second)
-            Log::Warning("Trying to invoke " + key + " which is not a known operation.");
+        UnknownOperation(&owner, name, "Invoke: ", nullptr);
         return;
     }
     Timer t{time_ + std::max(0.f, delay),
@@ -799,7 +880,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 }
 
 void World::ResumeRoutine(RoutineState& r) {
-    r.wait = WaitKind::None;
+    r.wait = WaitKind::Nothing;
     r.predicate = nullptr;
     r.running = true;
     r.handle.resume();
@@ -848,8 +929,15 @@ void World::RunRoutines(bool endOfFrame) {
                     ready = true;
                     break;
                 case WaitKind::Until: {
-                    Guarded(r.owner, "routine condition",
-                            [&] { ready = !r.predicate || r.predicate(); });
+                    bool threw = true;
+                    Guarded(r.owner, "routine condition", [&] {
+                        ready = !r.predicate || r.predicate();
+                        threw = false;
+                    });
+                    // A condition that throws would throw again every frame: it ends here.
+                    if (threw) StopRoutine(r);
+                    // The condition may have stopped this routine or switched its object off.
+                    if (r.stopped || !r.handle) ready = false;
                     break;
                 }
                 default:

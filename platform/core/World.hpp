@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -15,23 +14,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/EngineModule.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/PostQueue.hpp"
+#include "platform/core/RepeatedFault.hpp"
 #include "platform/core/Routine.hpp"
 
 namespace platform {
-
-// Engine services that hook into fixed points of the frame (input, physics, UI, animation,
-// storage).
-class EngineModule {
-  public:
-    virtual ~EngineModule() = default;
-    virtual void BeginFrame() {}               // step 1: sample input
-    virtual void PhysicsStep(float /*dt*/) {}  // step 4: simulation, then trigger/collision calls
-    virtual void UiEvents() {}                 // step 5, before per-frame callbacks
-    virtual void AnimationUpdate(float /*dt*/) {}  // step 7
-    virtual void EndFrame() {}                     // step 9, after destroys
-    virtual void SceneUnloaded() {}                // after the old scene's objects are gone
-};
 
 // A template makes an object tree; the root arrives named after the template.
 struct Template {
@@ -44,6 +34,7 @@ using SceneBuilder = std::function<void(World&)>;
 class World {
   public:
     static constexpr float kFixedDeltaTime = 0.02f;
+    // The step cap: a longer frame runs the fixed steps of this much frame time only.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
     World();
@@ -80,7 +71,8 @@ class World {
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     void LoadScene(int buildIndex);  // after the current frame
     void LoadScene(std::string_view name);
-    void LoadSceneNow(int buildIndex);  // outside a frame: at start-up and in tests
+    // Outside a frame only (start-up, tests): refused with an error line while locked.
+    void LoadSceneNow(int buildIndex);
     int activeSceneIndex() const { return activeScene_; }
     const std::string& activeSceneName() const;
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
@@ -88,15 +80,22 @@ class World {
     bool quitRequested() const { return quitRequested_; }
 
     // --- frame ---
-    void Frame(float deltaSeconds);
+    void Frame(float deltaSeconds);  // refused while locked (called from inside a frame)
+    // True while a frame (steps 1 to 9) or a scene load runs: calls that free or rebuild what
+    // those walk are refused then.
+    bool locked() const { return lockDepth_ > 0; }
     // Posts a callback from any thread; it runs on the main loop in step 2 of the next frame.
-    void Post(std::function<void()> callback);
+    // Refused (false, counted by the queue) once the world shuts down; what is pending then is
+    // dropped. Threads that may outlive the world post through postQueue(), never through it.
+    bool Post(std::function<void()> callback);
+    const std::shared_ptr<PostQueue>& postQueue() const { return posted_; }
 
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
     double timeAsDouble() const { return time_; }
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    double unscaledTimeAsDouble() const { return unscaledTime_; }  // sum of the frame times
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale);  // negative reads as 0; not finite: ignored
     uint64_t frameCount() const { return frame_; }
@@ -122,6 +121,9 @@ class World {
     }
 
     // --- by-name calls ---
+    // By-name rule (messages, operations, timers, animation events, UI bindings): a name that no
+    // component type lists warns once per type and name; a listed name with no receiver on the
+    // target is silent.
     // Calls the operation on every component of the object that lists it; true if any did.
     bool SendMessage(GameObject& target, std::string_view operation, const MessageArg& arg = {});
     bool CallOperation(Component& target, std::string_view operation, const MessageArg& arg = {});
@@ -138,6 +140,11 @@ class World {
         }
     }
     void ReportFault(const Component* who, std::string_view callback, const char* what);
+    void ReportModuleFault(const EngineModule& module, std::string_view hook, const char* what);
+    // Logs a line that may come back every step once, then a count once a second (unscaled);
+    // `where` with `object` names the source.
+    void LogRepeated(uint64_t object, std::string_view where, LogLevel level,
+                     std::string_view text);
 
   private:
     friend class Component;
@@ -150,7 +157,8 @@ class World {
         int iterating = 0;
         bool dirty = false;
         void Add(Component* c, int& slot);
-        void Remove(int& slot);
+        void Park(int slot);     // switched off: skipped, dropped at the next compaction
+        void Remove(int& slot);  // freed: cleared at once
         void Compact(int listIndex);
     };
     struct Timer {
@@ -184,8 +192,10 @@ class World {
     void RunPendingStarts();
     void HierarchyActivated(GameObject& root);
     void HierarchyDeactivated(GameObject& root);
+    static bool IsLive(const Component& c);
     void UpdateCallLists(Component& c);
     void RemoveFromCallLists(Component& c);
+    void RunCallList(int listIndex, const char* name, void (Component::*callback)());
     void ProcessDestroys();
     void FreeObject(GameObject& o);
     void FreeComponent(Component& c);
@@ -209,6 +219,24 @@ class World {
     void RunRoutines(bool endOfFrame);
     void CompactRoutines();
 
+    struct Lock {
+        explicit Lock(World& w) : world(w) { ++world.lockDepth_; }
+        ~Lock() { --world.lockDepth_; }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        World& world;
+    };
+    bool RefusedWhileLocked(const char* call);
+    void RunFrame(float deltaSeconds);
+    template <class F>
+    void RunModules(const char* hook, F&& f);
+
+    bool CallEntry(Component& target, const MessageEntry& entry, std::string_view operation,
+                   const MessageArg& arg);
+    // Applies the by-name rule to a name the target (a component, else an object) lacks.
+    void UnknownOperation(const Component* target, std::string_view operation, const char* how,
+                          const GameObject* object);
+
     static World* current_;
 
     std::vector<GameObject*> objects_;  // owning raw pointers by slot, null when freed
@@ -225,7 +253,8 @@ class World {
     std::vector<Timer> timers_;  // sorted by due time, then by order of setting
     std::vector<Timer> firing_;
     uint64_t timerSeq_ = 0;
-    std::unordered_set<std::string> warnedOperations_;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> warnedOperations_;
+    std::string operationKey_;  // reused: a repeated unknown name allocates nothing
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
     uint64_t routineSeq_ = 0;
@@ -238,10 +267,10 @@ class World {
     int buildDepth_ = 0;
     std::vector<GameObject*> buildRoots_;
 
-    std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<PostQueue> posted_ = std::make_shared<PostQueue>();
     std::vector<std::function<void()>> postedRunning_;
 
+    RepeatedFault faults_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
 
@@ -249,6 +278,7 @@ class World {
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1.f;
     bool inFixedStep_ = false;
+    int lockDepth_ = 0;
 };
 
 // Shorthands on the current world, as game code calls them.

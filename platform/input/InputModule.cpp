@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
 
 namespace platform {
 

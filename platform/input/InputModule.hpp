@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/World.hpp"
+#include "platform/core/EngineModule.hpp"
 #include "platform/input/InputSnapshot.hpp"
 #include "platform/input/InputSource.hpp"
 
 namespace platform {
+
+class World;
 
 // Values are taken in step 1 of the frame, so the per-frame callbacks and every physics step of
 // that frame read the same axes and held states.

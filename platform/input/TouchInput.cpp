@@ -1,5 +1,6 @@
 #include "platform/input/TouchInput.hpp"
 
+#include "platform/core/World.hpp"
 #include "platform/input/InputModule.hpp"
 
 namespace platform {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/core/World.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/CapsuleCollider.hpp"

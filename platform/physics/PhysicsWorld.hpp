@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/EngineModule.hpp"
 #include "platform/core/Ref.hpp"
-#include "platform/core/World.hpp"
 #include "platform/physics/RaycastHit.hpp"
 
 class btCollisionWorld;
@@ -17,6 +17,7 @@ namespace platform {
 class CharacterController;
 class Collider;
 class Rigidbody;
+class World;
 
 // Events of a physics step come from Bullet's contact manifolds, diffed against the last step:
 // enter on the first step two colliders touch, stay on every later step while they do, exit once.

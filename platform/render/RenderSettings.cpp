@@ -1,5 +1,7 @@
 #include "platform/render/RenderSettings.hpp"
 
+#include "platform/core/World.hpp"
+
 namespace platform {
 
 Color RenderSettings::ambientLight() {

@@ -1,10 +1,12 @@
 // Scene lighting settings of the current world: the ambient light colour.
 #pragma once
 
-#include "platform/core/World.hpp"
+#include "platform/core/EngineModule.hpp"
 #include "platform/math/Color.hpp"
 
 namespace platform {
+
+class World;
 
 // Each world keeps its own (tests stay isolated); a scene load starts again from the default,
 // which the scene's builder may change, as a scene's lighting belongs to the scene.

@@ -5,14 +5,11 @@
 
 namespace platform::detail {
 
-void CallBinding(const Ref<Component>& target, const std::string& operation, const MessageArg& arg,
-                 bool& warned) {
+void CallBinding(const Ref<Component>& target, const std::string& operation,
+                 const MessageArg& arg) {
     Component* c = target.Get();
     if (!c) return;  // the bound object is gone: nothing to call
-    if (!c->gameObject().world().CallOperation(*c, operation, arg) && !warned) {
-        warned = true;
-        Log::Warning("UI binding: " + c->type().name + " has no operation " + operation + ".");
-    }
+    c->gameObject().world().CallOperation(*c, operation, arg);
 }
 
 void ReportListenerFault(const char* what) {

@@ -14,9 +14,8 @@
 namespace platform {
 
 namespace detail {
-// Calls target's operation through its world; logs (once per binding) when it has none.
-void CallBinding(const Ref<Component>& target, const std::string& operation, const MessageArg& arg,
-                 bool& warned);
+// Calls target's operation through its world, which applies the by-name rule to missing ones.
+void CallBinding(const Ref<Component>& target, const std::string& operation, const MessageArg& arg);
 void ReportListenerFault(const char* what);
 }  // namespace detail
 
@@ -73,8 +72,7 @@ class UiEvent {
             if (e.removed) continue;
             try {
                 if (e.binding)
-                    detail::CallBinding(e.target, e.operation, BindingArg(e.arg, args...),
-                                        e.warned);
+                    detail::CallBinding(e.target, e.operation, BindingArg(e.arg, args...));
                 else
                     e.fn(args...);
             } catch (const std::exception& ex) {
@@ -92,7 +90,6 @@ class UiEvent {
         int id = 0;
         bool binding = false;
         bool removed = false;
-        bool warned = false;
         Listener fn;
         Ref<Component> target;
         std::string operation;

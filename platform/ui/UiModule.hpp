@@ -3,11 +3,13 @@
 
 #include <vector>
 
-#include "platform/core/World.hpp"
+#include "platform/core/EngineModule.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 
 namespace platform {
+
+class World;
 
 class UiModule : public EngineModule {
   public:

@@ -3,7 +3,9 @@
 
 #include <vector>
 
-#include "platform/core/World.hpp"
+namespace platform {
+struct Template;
+}  // namespace platform
 
 namespace game {
 

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/World.hpp"
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.hpp"
 #include "platform/physics/RaycastHit.hpp"
 #include "player/locomotion/Grounded.hpp"
 #include "player/locomotion/Jumping.hpp"
@@ -15,6 +18,7 @@ namespace platform {
 class Animator;
 class CharacterController;
 class Rigidbody;
+struct Template;
 }  // namespace platform
 
 namespace game {

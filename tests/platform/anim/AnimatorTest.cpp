@@ -407,7 +407,9 @@ TEST_F(AnimatorEventTest, EventsFireOncePerCrossingAndReachEveryComponentWithThe
     tw.Frames(6);  // to 3.0: laps at 2.0 and 3.0, halves at 1.5 and 2.5
     EXPECT_EQ(Journal(), (Lines{"ears:Half 7", "ears:Step", "nose:Step", "ears:Half 7", "ears:Step",
                                 "nose:Step"}));
-    EXPECT_TRUE(log.Lines().empty());  // "Nobody" is silently ignored
+    // No component type lists "Nobody": one warning for the whole run, not one per crossing.
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (Lines{"Nobody (sent to object 'Rex') is not an operation of any component type."}));
 }
 
 TEST_F(AnimatorEventTest, TheDestinationOfACrossFadeFiresItsEventsDuringTheFade) {

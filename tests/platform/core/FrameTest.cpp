@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -140,15 +141,42 @@ TEST(FrameTest, ZeroDelayTimerOnAnObjectDestroyedInTheSameFrameNeverFires) {
     EXPECT_EQ(Journal(), (Lines{"create", "enable", "start", "disable", "destroy"}));
 }
 
-TEST(FrameTest, UnknownOperationWarnsOnce) {
+// Its components are made nowhere in this suite; its operation is still known from start-up.
+class MadeElsewhere : public Component {
+  public:
+    void Elsewhere() {}
+    static void Messages(MessageTable& t) { t.Add("Elsewhere", &MadeElsewhere::Elsewhere); }
+};
+[[maybe_unused]] void AddsMadeElsewhere(GameObject& o) {
+    o.AddComponent<MadeElsewhere>();
+}
+
+TEST(FrameTest, AnUnlistedNameWarnsOncePerTypeAndNameAListedOneWithoutReceiverIsSilent) {
     TestWorld tw;
-    auto& t = testing_support::MakeObject().AddComponent<Timed>();
+    auto& o = testing_support::MakeObject("dino");
+    auto& t = o.AddComponent<Timed>();
+    auto& bare = testing_support::MakeObject("bare");
     LogCapture log;
-    t.Invoke("Nope", 0.f);
-    t.Invoke("Nope", 1.f);
-    EXPECT_EQ(
-        log.Count(LogLevel::Warning, "Trying to invoke Timed.Nope which is not a known operation."),
-        1u);
+    // Listed by some type, no receiver on the target: silent on every path.
+    EXPECT_FALSE(tw->SendMessage(bare, "Ping"));
+    EXPECT_FALSE(tw->SendMessage(o, "Elsewhere"));
+    EXPECT_FALSE(tw->CallOperation(t, "Elsewhere"));
+    t.Invoke("Elsewhere", 0.f);
+    EXPECT_FALSE(t.IsInvoking("Elsewhere"));
+    EXPECT_TRUE(log.Lines().empty());
+    // Listed by no type: one warning per type and name, whichever path asks.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(tw->SendMessage(o, "Nope"));
+        EXPECT_FALSE(tw->SendMessage(bare, "Nope"));
+        EXPECT_FALSE(tw->CallOperation(t, "Nope"));
+        t.Invoke("Nope", 1.f);
+        EXPECT_FALSE(tw->CallOperation(*o.components()[0], "Nope"));  // its transform
+    }
+    EXPECT_FALSE(t.IsInvoking("Nope"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (Lines{"Nope (sent to object 'dino') is not an operation of any component type.",
+                     "Timed.Nope is not an operation of any component type.",
+                     "Transform.Nope is not an operation of any component type."}));
 }
 
 TEST(FrameTest, BadFrameTimesAreSafe) {
@@ -160,9 +188,7 @@ TEST(FrameTest, BadFrameTimesAreSafe) {
         float dt;
         double advance;
     };
-    const double maxDt = World::kMaximumDeltaTime;
-    for (Case k :
-         {Case{std::nanf(""), 0}, Case{-1.f, 0}, Case{INFINITY, maxDt}, Case{1e9f, maxDt}}) {
+    for (Case k : {Case{std::nanf(""), 0}, Case{-1.f, 0}, Case{INFINITY, 0}, Case{1e9f, 1e9}}) {
         SCOPED_TRACE(k.dt);
         TestWorld tw;
         auto& c = testing_support::MakeObject().AddComponent<Counter>();
@@ -173,6 +199,37 @@ TEST(FrameTest, BadFrameTimesAreSafe) {
         EXPECT_LE(c.steps, 17);  // the capped frame makes a bounded number of steps
         tw->Frame(0.02f);        // and the loop goes on normally
         EXPECT_TRUE(std::isfinite(tw->time()));
+    }
+}
+
+TEST(FrameTest, ALongFrameAdvancesTheClocksByItsWholeTimeAndCapsOnlyTheSteps) {
+    struct Watch : Component {
+        int steps = 0;
+        float frameDelta = 0, frameUnscaled = 0;
+        void OnFixedUpdate() override { ++steps; }
+        void OnUpdate() override {
+            frameDelta = Time::deltaTime();
+            frameUnscaled = Time::unscaledDeltaTime();
+        }
+    };
+    for (float scale : {1.f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        TestWorld tw;
+        auto& w = testing_support::MakeObject().AddComponent<Watch>();
+        tw->Frame(0.f);
+        tw->SetTimeScale(scale);
+        tw->Frame(1.f);
+        EXPECT_DOUBLE_EQ(tw->unscaledTimeAsDouble(), 1.0);
+        EXPECT_FLOAT_EQ(tw->unscaledTime(), 1.f);
+        EXPECT_FLOAT_EQ(tw->time(), scale);
+        EXPECT_FLOAT_EQ(w.frameUnscaled, 1.f);
+        EXPECT_FLOAT_EQ(w.frameDelta, scale);
+        // Steps for at most a third of a second of frame time, scaled.
+        EXPECT_EQ(w.steps, static_cast<int>(World::kMaximumDeltaTime * scale / 0.02f + 1e-4f));
+        w.steps = 0;
+        tw->Frame(0.02f / scale);  // and the next frame steps normally
+        EXPECT_GE(w.steps, 1);
+        EXPECT_LE(w.steps, 2);
     }
 }
 
@@ -256,8 +313,9 @@ TEST(FrameTest, EveryCallbackRunsInAGuard) {
                                                  "OnUpdate", "OnLateUpdate", "Op"}));
         tw->Destroy(o);
         tw.Frame();
+        // Once each: the per-step ones repeat within a second and are counted, not logged.
         EXPECT_EQ(log.Count(LogLevel::Error, std::string("Exception in Faulty.") + mode + ": boom"),
-                  std::string(mode).find("Update") != std::string::npos ? 4u : 1u);
+                  1u);
         EXPECT_GE(std::count(Journal().begin(), Journal().end(), "late"), 4);  // others went on
         Journal().clear();
     }
@@ -314,7 +372,7 @@ TEST(FrameTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     LogCapture log;
     tw.Frames(2);
     EXPECT_EQ(bad.updates, 2);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Exception in Thrower.OnUpdate: boom"), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Exception in Thrower.OnUpdate: boom"), 1u);
     EXPECT_GE(std::count(Journal().begin(), Journal().end(), "late"), 2);
 }
 
@@ -376,6 +434,208 @@ TEST(FrameTest, AMessageWithoutItsArgumentGetsZeroAndAWrongTypeWarns) {
     EXPECT_EQ(
         log.Texts(LogLevel::Warning),
         std::vector<std::string>{"Args.Count was called with an argument of the wrong type."});
+}
+
+}  // namespace
+
+namespace {
+
+// Notes each pass it gets; the switcher also turns its target off and on in one of them.
+class InOrder : public Component {
+  public:
+    explicit InOrder(std::string name) : name_(std::move(name)) {}
+    std::string pass;  // "fixed", "update" or "late": where the target is switched
+    InOrder* target = nullptr;
+    bool wholeObject = false;
+    void OnFixedUpdate() override { Run("fixed"); }
+    void OnUpdate() override { Run("update"); }
+    void OnLateUpdate() override { Run("late"); }
+
+  private:
+    void Run(const std::string& now) {
+        Journal().push_back(now + ":" + name_);
+        if (!target || now != pass) return;
+        if (wholeObject) {
+            target->gameObject().SetActive(false);
+            target->gameObject().SetActive(true);
+        } else {
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+        }
+    }
+    std::string name_;
+};
+
+TEST(FrameTest, AComponentSwitchedOffAndOnByAnEarlierOneKeepsItsPlaceInThatPass) {
+    for (const char* pass : {"fixed", "update", "late"}) {
+        for (bool wholeObject : {false, true}) {
+            SCOPED_TRACE(std::string(pass) + (wholeObject ? " object" : " component"));
+            TestWorld tw(0.02f);
+            auto& a = testing_support::MakeObject("a").AddComponent<InOrder>("a");
+            auto& b = testing_support::MakeObject("b").AddComponent<InOrder>("b");
+            testing_support::MakeObject("c").AddComponent<InOrder>("c");
+            tw.Frame();
+            a.pass = pass;
+            a.target = &b;
+            a.wholeObject = wholeObject;
+            Journal().clear();
+            tw.Frames(2);
+            const Lines once{"fixed:a",  "fixed:b", "fixed:c", "update:a", "update:b",
+                             "update:c", "late:a",  "late:b",  "late:c"};
+            Lines twice = once;
+            twice.insert(twice.end(), once.begin(), once.end());
+            EXPECT_EQ(Journal(), twice);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Throws from the hook named by its mode.
+class BrokenModule : public EngineModule {
+  public:
+    explicit BrokenModule(World&) {}
+    std::string mode;
+    void BeginFrame() override { Run("BeginFrame"); }
+    void PhysicsStep(float) override { Run("PhysicsStep"); }
+    void UiEvents() override { Run("UiEvents"); }
+    void AnimationUpdate(float) override { Run("AnimationUpdate"); }
+    void EndFrame() override { Run("EndFrame"); }
+    void SceneUnloaded() override { Run("SceneUnloaded"); }
+
+  private:
+    void Run(const char* hook) {
+        if (mode == hook) throw std::runtime_error("boom");
+    }
+};
+
+TEST(FrameTest, AModuleHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+    for (const char* hook : {"BeginFrame", "PhysicsStep", "UiEvents", "AnimationUpdate", "EndFrame",
+                             "SceneUnloaded"}) {
+        SCOPED_TRACE(hook);
+        Journal().clear();
+        TestWorld tw(0.02f);
+        tw->RegisterScene(0, "A", [](World&) {});
+        tw->LoadSceneNow(0);
+        auto& broken = tw->Module<BrokenModule>();
+        tw->Module<Probe>();  // the module after it still runs every hook
+        auto& t = testing_support::MakeObject().AddComponent<Timed>();
+        tw->DontDestroyOnLoad(t.gameObject());
+        tw.Frame();
+        broken.mode = hook;
+        t.logFrames = true;
+        t.StartRoutine(t.Waits());
+        tw->LoadScene(0);
+        LogCapture log;
+        Journal().clear();
+        EXPECT_NO_THROW(tw.Frame());
+        EXPECT_EQ(Journal(), (Lines{"input", "fixed", "physics", "ui", "update", "routine", "anim",
+                                    "late", "end of frame routine", "end"}));
+        EXPECT_EQ(
+            log.Count(LogLevel::Error, std::string("Exception in BrokenModule.") + hook + ": boom"),
+            1u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Dereferences an empty handle every step while armed, as a missing target in game code does.
+class Stepper : public Component {
+  public:
+    bool armed = true;
+    Ref<Transform> target;
+    void OnFixedUpdate() override {
+        if (armed) target->SetPosition({});
+    }
+};
+
+TEST(FrameTest, AFaultEveryStepIsLoggedOnceThenCountedOnceASecondPerObject) {
+    LogCapture log;
+    const std::string line = "Exception in Stepper.OnFixedUpdate: the handle was never set";
+    {
+        TestWorld tw(0.02f);
+        auto& first = testing_support::MakeObject().AddComponent<Stepper>();
+        auto& second = testing_support::MakeObject().AddComponent<Stepper>();
+        second.armed = false;
+        tw.Seconds(3.f);  // 150 steps
+        std::vector<std::string> lines = log.Texts(LogLevel::Error);
+        ASSERT_EQ(lines.size(), 3u);  // the first line, then a count at 1 s and at 2 s
+        EXPECT_EQ(lines[0], line);
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(line + " (repeated ", 0), 0u) << lines[i];
+        second.armed = true;  // another object: a line of its own
+        tw.Frame();
+        EXPECT_EQ(log.Count(LogLevel::Error, line), 2u);
+        first.armed = false;  // stops: its count is closed a second later
+        tw.Seconds(1.1f);
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 6u);  // and the other's count at 1 s
+        log.Clear();
+    }  // the other still repeats at shutdown: its count is logged then
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Error)[0].rfind(line + " (repeated ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Posts from its destroy callback, as a service finishing a request at teardown would.
+struct PostsWhenDestroyed : Component {
+    bool* accepted = nullptr;
+    void OnDestroy() override {
+        *accepted = gameObject().world().Post([] { FAIL(); });
+    }
+};
+
+TEST(PostQueueTest, PendingPostsAreDroppedAtShutdownAndLaterOnesRefused) {
+    LogCapture log;
+    auto held = std::make_shared<int>(0);
+    std::shared_ptr<PostQueue> queue;
+    bool acceptedInTeardown = true;
+    {
+        TestWorld tw;
+        queue = tw->postQueue();
+        testing_support::MakeObject().AddComponent<PostsWhenDestroyed>().accepted =
+            &acceptedInTeardown;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(tw->Post([held] { FAIL(); }));
+        EXPECT_EQ(held.use_count(), 4);
+    }
+    EXPECT_EQ(held.use_count(), 1);  // dropped unrun, and freed
+    EXPECT_EQ(log.Count(LogLevel::Info, "Dropped 3 posted callbacks that had not run at shutdown."),
+              1u);
+    EXPECT_FALSE(acceptedInTeardown);
+    EXPECT_FALSE(queue->Post([held] { FAIL(); }));  // the world is gone; the queue is not
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_TRUE(queue->closed());
+    EXPECT_EQ(queue->refused(), 2u);
+}
+
+TEST(PostQueueTest, AThreadPostingWhileTheWorldIsDestroyedNeverTouchesIt) {
+    for (int round = 0; round < 20; ++round) {
+        auto world = std::make_unique<TestWorld>();
+        std::shared_ptr<PostQueue> queue = (*world)->postQueue();
+        std::atomic<int> ran{0};
+        std::atomic<bool> started{false};
+        int accepted = 0;
+        std::thread poster([&, queue] {
+            // Posts until refused; a post may land before, during or after the teardown.
+            while (queue->Post([&ran] { ++ran; })) {
+                ++accepted;
+                started = true;
+            }
+        });
+        while (!started) std::this_thread::yield();
+        world->Frame();
+        world.reset();
+        poster.join();
+        EXPECT_TRUE(queue->closed());
+        EXPECT_EQ(queue->refused(), 1u);
+        EXPECT_LE(ran.load(), accepted);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/World.hpp"
 #include "tests/platform/core/Recorder.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -323,6 +325,90 @@ TEST(LifecycleEdges, ReparentingFollowsTheNewParentsActiveState) {
     waiting.transform().SetParent(&shown.transform());
     EXPECT_EQ(Journal(),
               (Lines{"live:disable", "live:enable", "waiting:create", "waiting:enable"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Switches its own object back on from OnDisable, or off from OnEnable, once when armed.
+class Flips : public Recorder {
+  public:
+    using Recorder::Recorder;
+    bool armed = false;
+    void OnEnable() override {
+        Recorder::OnEnable();
+        Flip(false);
+    }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        Flip(true);
+    }
+
+  private:
+    void Flip(bool active) {
+        if (!armed || gameObject().activeSelf() == active) return;
+        armed = false;
+        gameObject().SetActive(active);
+    }
+};
+
+// Every component's enabled state agrees with its flags, and exactly the live ones update.
+void ExpectConsistent(TestWorld& tw, GameObject& root) {
+    std::vector<Recorder*> all = root.GetComponentsInChildren<Recorder>(true);
+    for (Recorder* r : all) {
+        SCOPED_TRACE(r->Label());
+        EXPECT_EQ(r->isActiveAndEnabled(), r->enabled() && r->gameObject().activeInHierarchy());
+        r->logFrames = true;
+    }
+    Journal().clear();
+    tw.Frame();
+    for (Recorder* r : all) {
+        const bool updated =
+            std::find(Journal().begin(), Journal().end(), r->Label() + "update") != Journal().end();
+        EXPECT_EQ(updated, r->isActiveAndEnabled()) << r->Label();
+        r->logFrames = false;
+    }
+}
+
+TEST(ActivationReentry, SwitchedBackOnFromOnDisableEveryComponentStaysLive) {
+    for (bool flipperFirst : {true, false}) {
+        SCOPED_TRACE(flipperFirst);
+        TestWorld tw;
+        auto& o = testing_support::MakeObject("o");
+        Flips* flips = nullptr;
+        if (flipperFirst) flips = &o.AddComponent<Flips>("flips");
+        o.AddComponent<Recorder>("other");
+        if (!flipperFirst) flips = &o.AddComponent<Flips>("flips");
+        testing_support::MakeObject("child", &o.transform()).AddComponent<Recorder>("child");
+        tw.Frame();
+        flips->armed = true;
+        o.SetActive(false);
+        EXPECT_TRUE(o.activeSelf());
+        ExpectConsistent(tw, o);
+    }
+}
+
+TEST(ActivationReentry, SwitchedBackOffFromOnEnableNoComponentStaysLive) {
+    for (bool flipperFirst : {true, false}) {
+        SCOPED_TRACE(flipperFirst);
+        TestWorld tw;
+        auto& o = testing_support::MakeObject("o");
+        Flips* flips = nullptr;
+        if (flipperFirst) flips = &o.AddComponent<Flips>("flips");
+        o.AddComponent<Recorder>("other");
+        if (!flipperFirst) flips = &o.AddComponent<Flips>("flips");
+        testing_support::MakeObject("child", &o.transform()).AddComponent<Recorder>("child");
+        tw.Frame();
+        o.SetActive(false);
+        flips->armed = true;
+        o.SetActive(true);
+        EXPECT_FALSE(o.activeSelf());
+        ExpectConsistent(tw, o);
+        o.SetActive(true);  // and a plain activation afterwards brings everything back
+        EXPECT_TRUE(o.activeSelf());
+        ExpectConsistent(tw, o);
+    }
 }
 
 }  // namespace

@@ -169,3 +169,65 @@ TEST(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition with side effects on its own routine, as a quest step that finishes itself does.
+class ConditionActs : public Component {
+  public:
+    enum class Act { StopsItsRoutine, StopsAllRoutines, DeactivatesItsObject, Throws };
+    Act act = Act::StopsItsRoutine;
+    RoutineHandle handle;
+    int checks = 0;
+    int after = 0;
+    Routine Run() {
+        co_await WaitUntil{[this] {
+            ++checks;
+            switch (act) {
+                case Act::StopsItsRoutine:
+                    StopRoutine(handle);
+                    break;
+                case Act::StopsAllRoutines:
+                    StopAllRoutines();
+                    break;
+                case Act::DeactivatesItsObject:
+                    gameObject().SetActive(false);
+                    break;
+                case Act::Throws:
+                    throw std::runtime_error("bad condition");
+            }
+            return true;
+        }};
+        ++after;
+    }
+};
+
+TEST(RoutineTest, AConditionThatEndsItsOwnRoutineIsNotResumed) {
+    using Act = ConditionActs::Act;
+    for (Act act : {Act::StopsItsRoutine, Act::StopsAllRoutines, Act::DeactivatesItsObject}) {
+        SCOPED_TRACE(static_cast<int>(act));
+        TestWorld tw;
+        auto& c = testing_support::MakeObject().AddComponent<ConditionActs>();
+        c.act = act;
+        c.handle = c.StartRoutine(c.Run());
+        tw.Frames(3);
+        EXPECT_EQ(c.checks, 1);
+        EXPECT_EQ(c.after, 0);
+    }
+}
+
+TEST(RoutineTest, AConditionThatThrowsEndsItsRoutineWithOneLine) {
+    TestWorld tw;
+    LogCapture log;
+    auto& c = testing_support::MakeObject().AddComponent<ConditionActs>();
+    c.act = ConditionActs::Act::Throws;
+    c.StartRoutine(c.Run());
+    tw.Frames(5);
+    EXPECT_EQ(c.checks, 1);
+    EXPECT_EQ(c.after, 0);
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        std::vector<std::string>{"Exception in ConditionActs.routine condition: bad condition"});
+}
+
+}  // namespace

@@ -209,3 +209,58 @@ TEST(TransformTest, HierarchyPosesAndEulerReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loads a scene at once from the callback named by its mode, as a trigger handler might.
+class LoadsNow : public Component {
+  public:
+    std::string mode;
+    void OnUpdate() override { Run("update"); }
+    void OnLateUpdate() override { Run("late"); }
+    void OnDestroy() override { Run("destroy"); }
+    Routine Waits() {
+        co_await NextFrame{};
+        Run("routine");
+    }
+    void Run(const std::string& when) {
+        if (when != mode) return;
+        gameObject().world().LoadSceneNow(1);
+        gameObject().world().Frame(0.1f);
+    }
+};
+
+TEST(SceneTest, LoadSceneNowAndFrameAreRefusedInsideAFrameOrALoad) {
+    for (const char* mode : {"update", "late", "routine", "posted", "destroy", "build"}) {
+        SCOPED_TRACE(mode);
+        Journal().clear();
+        TestWorld tw;
+        const std::string m = mode;
+        tw->RegisterScene(0, "A", [m](World& w) {
+            auto& c = w.CreateObject("a").AddComponent<LoadsNow>();
+            c.mode = m;
+            if (m == "build") c.Run("build");
+        });
+        tw->RegisterScene(1, "B",
+                          [](World& w) { w.CreateObject("b").AddComponent<Recorder>("b"); });
+        LogCapture log;
+        tw->LoadSceneNow(0);
+        auto* c = tw->FindObjectOfType<LoadsNow>();
+        ASSERT_NE(c, nullptr);
+        c->StartRoutine(c->Waits());
+        if (m == "posted") tw->Post([c] { c->Run("posted"); });
+        if (m == "destroy") tw->Destroy(c->gameObject());
+        const uint64_t frames = tw->frameCount();
+        tw.Frame();
+        EXPECT_EQ(tw->activeSceneIndex(), 0);
+        EXPECT_EQ(tw->frameCount(), frames + 1);  // the nested frame did not run
+        EXPECT_TRUE(Journal().empty());
+        const std::string refused =
+            " was refused: a frame or a scene load is running (LoadScene loads after the frame).";
+        EXPECT_EQ(log.Texts(LogLevel::Error), (Lines{"LoadSceneNow" + refused, "Frame" + refused}));
+        tw->LoadSceneNow(1);  // outside a frame it works
+        EXPECT_EQ(tw->activeSceneIndex(), 1);
+    }
+}
+
+}  // namespace
