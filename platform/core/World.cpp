@@ -88,15 +88,16 @@ void World::RemoveFromCallLists(Component& c) {
 
 // ---------------------------------------------------------------- objects
 
-void World::RegisterObject(GameObject& o) {
+void World::RegisterObject(std::unique_ptr<GameObject> owned) {
+    GameObject& o = *owned;
     size_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
-        objects_[slot] = &o;
+        objects_[slot] = std::move(owned);
     } else {
         slot = objects_.size();
-        objects_.push_back(&o);
+        objects_.push_back(std::move(owned));
     }
     slotOf_[o.id()] = slot;
     ++liveObjects_;
@@ -105,8 +106,9 @@ void World::RegisterObject(GameObject& o) {
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
-    auto* o = new GameObject(*this, std::move(name));
-    RegisterObject(*o);
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* o = owned.get();
+    RegisterObject(std::move(owned));
     if (parent) {
         o->transform().SetParent(parent, false);
         o->scene_ = parent->gameObject().scene_;
@@ -386,16 +388,15 @@ void World::FreeObject(GameObject& root) {
             auto& v = tags_[o->tag_];
             std::erase(v, o);
         }
+        o->transform().parent_ = nullptr;
+        o->transform().children_.clear();
         auto slot = slotOf_.find(o->id());
         if (slot != slotOf_.end()) {
-            objects_[slot->second] = nullptr;
+            objects_[slot->second].reset();
             freeSlots_.push_back(slot->second);
             slotOf_.erase(slot);
             --liveObjects_;
         }
-        o->transform().parent_ = nullptr;
-        o->transform().children_.clear();
-        delete o;
     }
 }
 
@@ -473,7 +474,7 @@ void World::DestroyRoots(int scene) {
     // case a callback keeps spawning.
     for (int pass = 0; pass < 8; ++pass) {
         bool any = false;
-        for (GameObject* o : objects_) {
+        for (const auto& o : objects_) {
             if (o && !o->transform().parent() && (scene == kAllScenes || o->scene_ == scene)) {
                 Destroy(*o);
                 any = true;

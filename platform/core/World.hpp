@@ -69,7 +69,7 @@ class World {
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType() const {
-        for (GameObject* o : objects_)
+        for (const auto& o : objects_)
             if (o && o->activeInHierarchy())
                 if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
@@ -171,7 +171,7 @@ class World {
     };
 
     // Lifecycle machinery.
-    void RegisterObject(GameObject& o);
+    void RegisterObject(std::unique_ptr<GameObject> o);
     void ComponentAttached(Component& c);
     void ActivateBatch(const std::vector<GameObject*>& roots);
     void CreateComponent(Component& c);
@@ -209,7 +209,7 @@ class World {
 
     static World* current_;
 
-    std::vector<GameObject*> objects_;  // owning raw pointers by slot, null when freed
+    std::vector<std::unique_ptr<GameObject>> objects_;  // by slot, empty when freed
     std::unordered_map<uint64_t, size_t> slotOf_;
     size_t liveObjects_ = 0;
     std::vector<size_t> freeSlots_;
