@@ -380,8 +380,13 @@ void World::ProcessDestroys() {
 }
 
 void World::FreeObject(GameObject& root) {
-    std::vector<GameObject*> tree;
-    std::vector<Ref<Component>> parts;
+    // The kept lists serve the outermost free only: a callback may unload a scene.
+    std::vector<GameObject*> nestedTree;
+    std::vector<Ref<Component>> nestedParts;
+    const bool outermost = !freeing_;
+    freeing_ = true;
+    std::vector<GameObject*>& tree = outermost ? freeTree_ : nestedTree;
+    std::vector<Ref<Component>>& parts = outermost ? freeParts_ : nestedParts;
     Ref<GameObject> rootRef(root);
     // Rounds: a destroy callback may add components or parent new objects under the tree, and
     // those get their disable and destroy callbacks too before anything is freed.
@@ -417,12 +422,15 @@ void World::FreeObject(GameObject& root) {
             RemoveFromCallLists(*c);
         }
     }
-    if (rootRef) FreeTree(root);
+    parts.clear();
+    if (rootRef) FreeTree(root, tree);
+    tree.clear();
+    if (outermost) freeing_ = false;
 }
 
-void World::FreeTree(GameObject& root) {
+void World::FreeTree(GameObject& root, std::vector<GameObject*>& tree) {
     // Collected again: destroy callbacks may have parented new objects under the tree.
-    std::vector<GameObject*> tree;
+    tree.clear();
     ForEachInTree(root, [&](GameObject& o) { tree.push_back(&o); });
     root.transform().SetParent(nullptr, true);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {

@@ -210,7 +210,7 @@ class World {
     GameObject* FirstObjectWith(const std::type_info& wanted, bool (*isA)(const Component&)) const;
     void UnloadScene(int scene);
     void DestroyRoots(int scene);
-    void FreeTree(GameObject& root);
+    void FreeTree(GameObject& root, std::vector<GameObject*>& tree);
     static bool DestroyPending(const Component& c);
     void BeginBuild();
     void EndBuild();
@@ -246,6 +246,9 @@ class World {
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyBatch_;  // kept for its capacity
     int destroyDepth_ = 0;
+    std::vector<GameObject*> freeTree_;  // FreeObject's lists, kept for their capacity
+    std::vector<Ref<Component>> freeParts_;
+    bool freeing_ = false;
     std::vector<DelayedDestroy> delayedDestroys_;  // a min-heap by (due, seq)
     uint64_t delayedSeq_ = 0;
     size_t delayedSweepAt_ = 64;
