@@ -31,7 +31,11 @@ class CreationOrderList {
     }
 
     void Remove(uint32_t& slot) {
-        if (slot == kNoListSlot || slot >= entries_.size()) return;
+        if (slot == kNoListSlot) return;
+        if (slot >= entries_.size() || entries_[slot].slot != &slot) {
+            slot = kNoListSlot;  // not ours: nothing to take out
+            return;
+        }
         entries_[slot].item = nullptr;
         slot = kNoListSlot;
         --live_;

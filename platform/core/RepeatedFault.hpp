@@ -29,9 +29,9 @@ class RepeatedFault {
     struct Entry {
         LogLevel level;
         std::string text;
-        double since = 0;     // start of the current summary window
-        double lastSeen = 0;  // last report
-        uint64_t repeats = 0; // reports since the last line
+        double since = 0;      // start of the current summary window
+        double lastSeen = 0;   // last report
+        uint64_t repeats = 0;  // reports since the last line
     };
     static void Summarise(const Entry& e, double seconds);
 

@@ -472,6 +472,7 @@ void World::TagChanged(GameObject& o, const std::string& oldTag) {
     if (o.tagSlot_ != kNoListSlot) {
         auto old = tags_.find(oldTag);
         if (old != tags_.end()) old->second.Remove(o.tagSlot_);
+        o.tagSlot_ = kNoListSlot;
     }
     if (o.tag_ == "Untagged") return;
     auto it = tags_.find(o.tag_);
