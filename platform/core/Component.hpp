@@ -1,6 +1,7 @@
 // Base class of every behaviour attached to a game object, with its lifecycle callbacks.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,7 @@ class Component : public Object {
     bool destroyNotified_ = false;     // disable and destroy callbacks ran as its object went
     int slots_[4] = {-1, -1, -1, -1};  // positions in the world's call lists
     std::vector<RoutineState*> routines_;
+    uint32_t typeSlot_ = UINT32_MAX;  // place in the world's index by type
 };
 
 }  // namespace platform

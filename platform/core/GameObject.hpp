@@ -1,6 +1,7 @@
 // A scene object: a named node with a transform, components, a tag, a layer and an active flag.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +108,9 @@ class GameObject final : public Object {
     int scene_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // The world's bookkeeping: this object's place in its store and in its tag's index.
+    uint32_t storeSlot_ = UINT32_MAX;
+    uint32_t tagSlot_ = UINT32_MAX;
 };
 
 template <class T>

@@ -16,6 +16,29 @@ constexpr int kAllScenes = -101;
 constexpr CallbackBits kListBits[4] = {CallbackBits::kUpdate, CallbackBits::kFixedUpdate,
                                        CallbackBits::kLateUpdate,
                                        CallbackBits::kPlatformLateUpdate};
+// Destroy callbacks that keep spawning get this many rounds (per object) and passes (per scene).
+constexpr int kDestroyRounds = 8;
+
+// Orders the delayed destroys' heap: the earliest due (then the earliest asked) on top.
+template <class D>
+bool DueLater(const D& a, const D& b) {
+    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+}
+
+// "a, b, c and 4 more": for log lines about what was left.
+template <class Items, class NameOf>
+std::string NameList(const Items& items, NameOf&& nameOf) {
+    constexpr size_t kShown = 5;
+    std::string out;
+    size_t shown = 0;
+    for (const auto& item : items) {
+        if (shown == kShown) break;
+        if (shown++) out += ", ";
+        out += nameOf(item);
+    }
+    if (items.size() > kShown) out += " and " + std::to_string(items.size() - kShown) + " more";
+    return out;
+}
 
 // Preorder walk of an object and its children.
 template <class F>
@@ -140,25 +163,28 @@ void World::RunCallList(int listIndex, const char* name, void (Component::*callb
 
 // ---------------------------------------------------------------- objects
 
-void World::RegisterObject(GameObject& o) {
+void World::RegisterObject(std::unique_ptr<GameObject> owned) {
+    GameObject& o = *owned;
     size_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
-        objects_[slot] = &o;
+        objects_[slot] = std::move(owned);
     } else {
         slot = objects_.size();
-        objects_.push_back(&o);
+        objects_.push_back(std::move(owned));
     }
-    slotOf_[o.id()] = slot;
+    o.storeSlot_ = static_cast<uint32_t>(slot);
     ++liveObjects_;
+    for (auto& c : o.components_) IndexComponent(*c);  // its transform
     o.scene_ = activeScene_;
     if (buildDepth_ > 0) o.constructing_ = true;
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
-    auto* o = new GameObject(*this, std::move(name));
-    RegisterObject(*o);
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* o = owned.get();
+    RegisterObject(std::move(owned));
     if (parent) {
         o->transform().SetParent(parent, false);
         o->scene_ = parent->gameObject().scene_;
@@ -311,6 +337,7 @@ bool World::DestroyPending(const Component& c) {
 }
 
 void World::ComponentAttached(Component& c) {
+    IndexComponent(c);
     GameObject& o = *c.gameObject_;
     if (o.constructing_ || !o.activeInHierarchy() || !o.created_) return;
     CreateComponent(c);
@@ -353,7 +380,16 @@ void World::Destroy(Object& target, float delaySeconds) {
         return;
     }
     if (delaySeconds > 0.f) {
-        delayedDestroys_.push_back({time_ + delaySeconds, target.life_});
+        if (delayedDestroys_.size() >= delayedSweepAt_) {
+            // Entries whose target went early would otherwise wait out their whole delay.
+            std::erase_if(delayedDestroys_,
+                          [](const DelayedDestroy& d) { return !d.target->object; });
+            std::make_heap(delayedDestroys_.begin(), delayedDestroys_.end(),
+                           DueLater<DelayedDestroy>);
+            delayedSweepAt_ = std::max<size_t>(64, 2 * delayedDestroys_.size());
+        }
+        delayedDestroys_.push_back({time_ + delaySeconds, ++delayedSeq_, target.life_});
+        std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), DueLater<DelayedDestroy>);
         return;
     }
     target.destroyPending_ = true;
@@ -371,21 +407,18 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::ProcessDestroys() {
-    for (size_t i = 0; i < delayedDestroys_.size();) {
-        auto& d = delayedDestroys_[i];
-        if (!d.target->object) {
-            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
-        } else if (d.due <= time_ + 1e-9) {
-            Object* o = d.target->object;
-            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
-            Destroy(*o);
-        } else {
-            ++i;
-        }
+    while (!delayedDestroys_.empty() && delayedDestroys_.front().due <= time_ + 1e-9) {
+        std::pop_heap(delayedDestroys_.begin(), delayedDestroys_.end(), DueLater<DelayedDestroy>);
+        std::shared_ptr<LifeBlock> target = std::move(delayedDestroys_.back().target);
+        delayedDestroys_.pop_back();
+        if (Object* o = target->object) Destroy(*o);
     }
-    // Destroy callbacks may destroy more; loop until quiet.
+    // Destroy callbacks may destroy more; loop until quiet. The kept batch serves the outermost
+    // pass only: a scene unload started from a callback comes back in here.
+    std::vector<Ref<Object>> nested;
+    std::vector<Ref<Object>>& batch = destroyDepth_ == 0 ? destroyBatch_ : nested;
+    ++destroyDepth_;
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> batch;
         batch.swap(destroyQueue_);
         for (auto& ref : batch) {
             Object* target = ref.Get();
@@ -395,22 +428,40 @@ void World::ProcessDestroys() {
             else if (auto* c = dynamic_cast<Component*>(target))
                 FreeComponent(*c);
         }
+        batch.clear();
     }
+    --destroyDepth_;
 }
 
 void World::FreeObject(GameObject& root) {
-    std::vector<GameObject*> tree;
+    // The kept lists serve the outermost free only: a callback may unload a scene.
+    std::vector<GameObject*> nestedTree;
+    std::vector<Ref<Component>> nestedParts;
+    const bool outermost = !freeing_;
+    freeing_ = true;
+    std::vector<GameObject*>& tree = outermost ? freeTree_ : nestedTree;
+    std::vector<Ref<Component>>& parts = outermost ? freeParts_ : nestedParts;
     Ref<GameObject> rootRef(root);
     // Rounds: a destroy callback may add components or parent new objects under the tree, and
     // those get their disable and destroy callbacks too before anything is freed.
-    for (int round = 0; round < 8 && rootRef; ++round) {
+    for (int round = 0; rootRef; ++round) {
         tree.clear();
         ForEachInTree(root, [&](GameObject& o) { tree.push_back(&o); });
-        std::vector<Ref<Component>> parts;
+        parts.clear();
         for (GameObject* o : tree)
             for (auto& c : o->components_)
                 if (!c->destroyNotified_) parts.emplace_back(*c);
-        if (parts.empty()) break;
+        if (parts.empty() || round > kDestroyRounds)
+            break;  // after the last round: freed as they are
+        if (round == kDestroyRounds) {
+            Log::Error("Destroy callbacks of " + root.name() +
+                       " were still adding components after " + std::to_string(kDestroyRounds) +
+                       " rounds; freeing the " + std::to_string(parts.size()) + " left: " +
+                       NameList(parts, [](const Ref<Component>& c) { return c->type().name; }));
+            // A last round of callbacks, so these still let go of what they hold; whatever
+            // those add is never created or enabled, and goes without callbacks.
+            for (GameObject* o : tree) o->constructing_ = true;
+        }
         for (auto& ref : parts) {
             if (Component* c = ref.Get()) {
                 c->destroyNotified_ = true;
@@ -425,8 +476,14 @@ void World::FreeObject(GameObject& root) {
             RemoveFromCallLists(*c);
         }
     }
-    if (!rootRef) return;
-    // Collect again: destroy callbacks may have parented new objects under the tree.
+    parts.clear();
+    if (rootRef) FreeTree(root, tree);
+    tree.clear();
+    if (outermost) freeing_ = false;
+}
+
+void World::FreeTree(GameObject& root, std::vector<GameObject*>& tree) {
+    // Collected again: destroy callbacks may have parented new objects under the tree.
     tree.clear();
     ForEachInTree(root, [&](GameObject& o) { tree.push_back(&o); });
     root.transform().SetParent(nullptr, true);
@@ -435,21 +492,20 @@ void World::FreeObject(GameObject& root) {
         for (auto& c : o->components_) {
             StopRoutinesOf(*c);
             RemoveFromCallLists(*c);
+            UnindexComponent(*c);
         }
-        if (o->tag_ != "Untagged") {
-            auto& v = tags_[o->tag_];
-            std::erase(v, o);
-        }
-        auto slot = slotOf_.find(o->id());
-        if (slot != slotOf_.end()) {
-            objects_[slot->second] = nullptr;
-            freeSlots_.push_back(slot->second);
-            slotOf_.erase(slot);
-            --liveObjects_;
+        if (o->tagSlot_ != kNoListSlot) {
+            auto tag = tags_.find(o->tag_);
+            if (tag != tags_.end()) tag->second.Remove(o->tagSlot_);
         }
         o->transform().parent_ = nullptr;
         o->transform().children_.clear();
-        delete o;
+        const uint32_t slot = o->storeSlot_;
+        if (slot < objects_.size() && objects_[slot].get() == o) {
+            --liveObjects_;
+            freeSlots_.push_back(slot);
+            objects_[slot].reset();
+        }
     }
 }
 
@@ -460,36 +516,74 @@ void World::FreeComponent(Component& c) {
     if (c.created_) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
     RemoveFromCallLists(c);
     StopRoutinesOf(c);
+    UnindexComponent(c);
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
 
 void World::TagChanged(GameObject& o, const std::string& oldTag) {
-    if (oldTag != "Untagged") std::erase(tags_[oldTag], &o);
+    if (o.tagSlot_ != kNoListSlot) {
+        auto old = tags_.find(oldTag);
+        if (old != tags_.end()) old->second.Remove(o.tagSlot_);
+        o.tagSlot_ = kNoListSlot;
+    }
     if (o.tag_ == "Untagged") return;
-    auto& v = tags_[o.tag_];
-    // Kept in creation order so searches are stable.
-    auto pos = std::lower_bound(v.begin(), v.end(), &o,
-                                [](GameObject* a, GameObject* b) { return a->id() < b->id(); });
-    v.insert(pos, &o);
+    auto it = tags_.find(o.tag_);
+    if (it == tags_.end()) it = tags_.emplace(o.tag_, CreationOrderList<GameObject>{}).first;
+    // Ids grow with creation, so they give the stable find order.
+    it->second.Add(o, o.id(), o.tagSlot_);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy()) return o;
-    return nullptr;
+    auto* e = it->second.FindFirst([](const GameObject& o) { return o.activeInHierarchy(); });
+    return e ? e->item : nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     auto it = tags_.find(tag);
     if (it == tags_.end()) return out;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy()) out.push_back(o);
+    it->second.ForEach([&](GameObject& o) {
+        if (o.activeInHierarchy()) out.push_back(&o);
+    });
     return out;
+}
+
+void World::IndexComponent(Component& c) {
+    auto [it, added] = typeIndex_.try_emplace(c.type_, static_cast<uint32_t>(types_.size()));
+    if (added) types_.push_back({c.type_, {}});
+    // Ranked by the object: finds want the first object made, not the first component.
+    types_[it->second].components.Add(c, c.gameObject_->id(), c.typeSlot_);
+}
+
+void World::UnindexComponent(Component& c) {
+    if (c.typeSlot_ == kNoListSlot) return;
+    auto it = typeIndex_.find(c.type_);
+    if (it != typeIndex_.end()) types_[it->second].components.Remove(c.typeSlot_);
+}
+
+GameObject* World::FirstObjectWith(const std::type_info& wanted,
+                                   bool (*isA)(const Component&)) const {
+    TypeMatch& m = typeMatches_[&wanted];
+    for (; m.seen < types_.size(); ++m.seen) m.unknown.push_back(m.seen);
+    // Every component of an exact class answers alike, so one live component decides for all.
+    std::erase_if(m.unknown, [&](uint32_t index) {
+        auto* any = types_[index].components.FindFirst([](const Component&) { return true; });
+        if (!any) return false;
+        if (isA(*any->item)) m.matched.push_back(index);
+        return true;
+    });
+    const CreationOrderList<Component>::Entry* best = nullptr;
+    for (uint32_t index : m.matched) {
+        auto* e = types_[index].components.FindFirst(
+            [](const Component& c) { return c.gameObject_->activeInHierarchy(); },
+            best ? best->rank : UINT64_MAX);
+        if (e) best = e;
+    }
+    return best ? best->item->gameObject_ : nullptr;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -523,19 +617,41 @@ const std::string& World::activeSceneName() const {
 }
 
 void World::DestroyRoots(int scene) {
+    auto rootsOf = [&] {
+        std::vector<Ref<GameObject>> roots;
+        for (const auto& o : objects_)
+            if (o && !o->transform().parent() && (scene == kAllScenes || o->scene_ == scene))
+                roots.emplace_back(*o);
+        return roots;
+    };
     // Destroy callbacks may spawn objects (a death effect); those go too. A few passes only, in
     // case a callback keeps spawning.
-    for (int pass = 0; pass < 8; ++pass) {
-        bool any = false;
-        for (GameObject* o : objects_) {
-            if (o && !o->transform().parent() && (scene == kAllScenes || o->scene_ == scene)) {
-                Destroy(*o);
-                any = true;
-            }
-        }
-        if (!any) return;
+    std::vector<Ref<GameObject>> roots;
+    for (int pass = 0; pass < kDestroyRounds; ++pass) {
+        roots = rootsOf();
+        if (roots.empty()) return;
+        for (auto& r : roots)
+            if (r) Destroy(*r);
         ProcessDestroys();
     }
+    roots = rootsOf();
+    if (roots.empty()) return;
+    Log::Error("Destroy callbacks were still spawning objects after " +
+               std::to_string(kDestroyRounds) + " passes; freeing the " +
+               std::to_string(roots.size()) +
+               " left: " + NameList(roots, [](const Ref<GameObject>& o) { return o->name(); }));
+    // A last pass with callbacks, so these still let go of what they hold (colliders, sounds);
+    // what they spawn meanwhile joins a build that never ends: never created, enabled or
+    // started, and freed without callbacks.
+    const size_t outerRoots = buildRoots_.size();
+    ++buildDepth_;
+    for (auto& r : roots)
+        if (r) Destroy(*r);
+    ProcessDestroys();
+    --buildDepth_;
+    buildRoots_.resize(outerRoots);
+    for (auto& r : rootsOf())
+        if (r) FreeObject(*r);
 }
 
 void World::UnloadScene(int scene) {

@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/CreationOrderList.hpp"
 #include "platform/core/EngineModule.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
@@ -56,14 +58,16 @@ class World {
     void Destroy(const Ref<GameObject>& target, float delaySeconds = 0.f);
     void DontDestroyOnLoad(GameObject& object);
 
+    // Active objects only, in creation order.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first object made that is active and has a T (or a class derived from it); that
+    // object's first such component.
     template <class T>
     T* FindObjectOfType() const {
-        for (GameObject* o : objects_)
-            if (o && o->activeInHierarchy())
-                if (auto* t = o->GetComponent<T>()) return t;
-        return nullptr;
+        GameObject* o = FirstObjectWith(
+            typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        return o ? o->GetComponent<T>() : nullptr;
     }
     size_t objectCount() const { return liveObjects_; }
 
@@ -173,7 +177,20 @@ class World {
     };
     struct DelayedDestroy {
         double due;
+        uint64_t seq;  // equal due times go in the order they were asked for
         std::shared_ptr<LifeBlock> target;
+    };
+    // Components of one exact class, by their object's creation order.
+    struct TypeEntry {
+        const ComponentType* type;
+        CreationOrderList<Component> components;
+    };
+    // The exact classes a find for one type matches; classes met while none of theirs was alive
+    // wait in `unknown` until one can be asked.
+    struct TypeMatch {
+        std::vector<uint32_t> matched;
+        std::vector<uint32_t> unknown;
+        uint32_t seen = 0;
     };
     struct SceneInfo {
         std::string name;
@@ -181,7 +198,7 @@ class World {
     };
 
     // Lifecycle machinery.
-    void RegisterObject(GameObject& o);
+    void RegisterObject(std::unique_ptr<GameObject> o);
     void ComponentAttached(Component& c);
     void ActivateBatch(const std::vector<GameObject*>& roots);
     void CreateComponent(Component& c);
@@ -200,8 +217,12 @@ class World {
     void FreeObject(GameObject& o);
     void FreeComponent(Component& c);
     void TagChanged(GameObject& o, const std::string& oldTag);
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
+    GameObject* FirstObjectWith(const std::type_info& wanted, bool (*isA)(const Component&)) const;
     void UnloadScene(int scene);
     void DestroyRoots(int scene);
+    void FreeTree(GameObject& root, std::vector<GameObject*>& tree);
     static bool DestroyPending(const Component& c);
     void BeginBuild();
     void EndBuild();
@@ -239,16 +260,28 @@ class World {
 
     static World* current_;
 
-    std::vector<GameObject*> objects_;  // owning raw pointers by slot, null when freed
-    std::unordered_map<uint64_t, size_t> slotOf_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // by slot, empty when freed
     size_t liveObjects_ = 0;
-    std::vector<size_t> freeSlots_;
-    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tags_;
+    std::vector<uint32_t> freeSlots_;
+    std::unordered_map<std::string, CreationOrderList<GameObject>, StringHash, std::equal_to<>>
+        tags_;
+    std::vector<TypeEntry> types_;
+    std::unordered_map<const ComponentType*, uint32_t> typeIndex_;
+    // By the address of the wanted type's info: cheaper to hash than its name, and a duplicate
+    // (from another shared library) would only cost a second entry.
+    mutable std::unordered_map<const std::type_info*, TypeMatch> typeMatches_;
 
     CallList lists_[4];
     std::deque<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
-    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<Object>> destroyBatch_;  // kept for its capacity
+    int destroyDepth_ = 0;
+    std::vector<GameObject*> freeTree_;  // FreeObject's lists, kept for their capacity
+    std::vector<Ref<Component>> freeParts_;
+    bool freeing_ = false;
+    std::vector<DelayedDestroy> delayedDestroys_;  // a min-heap by (due, seq)
+    uint64_t delayedSeq_ = 0;
+    size_t delayedSweepAt_ = 64;
 
     std::vector<Timer> timers_;  // sorted by due time, then by order of setting
     std::vector<Timer> firing_;
