@@ -96,7 +96,7 @@ void BM_OurControllerMove(benchmark::State& state) {
         fallSpeed = cc->isGrounded() ? 2.f : fallSpeed + 9.81f * kStep;
         const CollisionFlags flags =
             cc->Move(WalkStep(step++) - glm::vec3(0, fallSpeed * kStep, 0));
-        grounded += (flags & Below) != 0;
+        grounded += HasAny(flags, CollisionFlags::Below);
         benchmark::DoNotOptimize(flags);
     }
     const glm::vec3 p = cc->transform().position();

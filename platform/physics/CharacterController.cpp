@@ -35,12 +35,12 @@ bool Solid(const Collider* c, const Transform& self, int mask) {
 bool ObjectMayCollide(const btCollisionObject* o, const btCollisionObject* self,
                       const Transform& selfTransform, int mask) {
     if (o == self) return false;
-    if (o->getUserIndex() == kKindCollider) return Solid(ColliderOf(o, -1), selfTransform, mask);
-    return o->getUserIndex() == kKindBody;  // parts are checked per hit
+    if (KindOf(o) == ObjectKind::Collider) return Solid(ColliderOf(o, -1), selfTransform, mask);
+    return KindOf(o) == ObjectKind::Body;  // parts are checked per hit
 }
 
 int ChildOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
-    return (o->getUserIndex() == kKindBody && info) ? info->m_triangleIndex : -1;
+    return (KindOf(o) == ObjectKind::Body && info) ? info->m_triangleIndex : -1;
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ struct CharacterController::Overlap : btCollisionWorld::ContactResultCallback {
         const bool selfIsA = w0->getCollisionObject() == self;
         const btCollisionObject* other =
             selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
-        const int child = other->getUserIndex() == kKindBody ? (selfIsA ? i1 : i0) : -1;
+        const int child = KindOf(other) == ObjectKind::Body ? (selfIsA ? i1 : i0) : -1;
         if (!Solid(ColliderOf(other, child), selfTransform, mask)) return 0;
         if (-d > depth) {
             depth = float(-d);
@@ -168,7 +168,7 @@ void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos) {
 }
 
 float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass,
-                                     int& flags, PassInfo& info) {
+                                     CollisionFlags& flags, PassInfo& info) {
     const glm::vec3 original = motion;
     const float skin = std::max(skinWidth, 0.f);
     const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
@@ -202,12 +202,12 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
         hits_.push_back(Hit{sweep.collider, ToGlm(sweep.point), n, dir, covered});
         if (pass == Pass::Up) break;  // a ceiling stops the rise, no sliding off it
         if (pass == Pass::Down) {
-            flags |= n.y > 0.05f ? Below : Sides;
+            flags |= n.y > 0.05f ? CollisionFlags::Below : CollisionFlags::Sides;
             info.landed = walkable;
             if (walkable) break;  // settled on ground: no sideways creep
             info.steepLanding = true;
         } else {
-            flags |= walkable ? Below : Sides;
+            flags |= walkable ? CollisionFlags::Below : CollisionFlags::Sides;
             const float feet = pos.y - worldHeight() * 0.5f;
             if (!walkable && sweep.point.y() <= feet + stepOffset + skin) info.lowBlock = true;
         }
@@ -227,8 +227,9 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
 }
 
 glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion,
-                                         float step, float snap, int& flags, PassInfo& info) {
-    flags = 0;
+                                         float step, float snap, CollisionFlags& flags,
+                                         PassInfo& info) {
+    flags = CollisionFlags::None;
     hits_.clear();
     const glm::vec3 side(motion.x, 0.f, motion.z);
     const bool moveSideways = glm::length(side) > kTiny;
@@ -238,7 +239,7 @@ glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const 
     if (rise + step > kTiny) {
         rose = SlidePass(pw, pos, glm::vec3(0.f, rise + step, 0.f), Pass::Up, flags, info);
         if (rose + kTiny < rise)
-            flags |= Above;
+            flags |= CollisionFlags::Above;
         else if (step > 0.f && !hits_.empty())
             hits_.pop_back();  // only the step probe touched: no contact of the real motion
     }
@@ -248,7 +249,7 @@ glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const 
     if (snap > kTiny) {
         const glm::vec3 before = pos;
         const size_t hitCount = hits_.size();
-        const int flagsBefore = flags;
+        const CollisionFlags flagsBefore = flags;
         const PassInfo infoBefore = info;
         SlidePass(pw, pos, glm::vec3(0.f, -(drop + snap), 0.f), Pass::Down, flags, info);
         if (info.landed) return pos;
@@ -268,7 +269,7 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
             Log::Warning("CharacterController.Move called on an inactive controller on " +
                          gameObject().name() + ".");
         warnedInactive_ = true;
-        return None;
+        return CollisionFlags::None;
     }
     World& world = gameObject().world();
     PhysicsWorld& pw = world.Module<PhysicsWorld>();
@@ -281,12 +282,12 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     if (std::abs(worldRadius() - builtRadius_) > kTiny ||
         std::abs(worldHeight() - builtHeight_) > kTiny) {
         Refresh();  // radius or height changed since the shape was built
-        if (!object_) return None;
+        if (!object_) return CollisionFlags::None;
     }
     const float dt = world.deltaTime();
     if (glm::length(motion) < minMoveDistance) {
         velocity_ = glm::vec3(0.f);
-        return None;
+        return CollisionFlags::None;
     }
 
     const glm::vec3 start = worldCenter();
@@ -305,14 +306,14 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     }
     // Plain first; only a low obstacle in the way makes it try again stepped up by stepOffset,
     // which saves two long sweeps on open ground.
-    int flags = 0;
+    CollisionFlags flags = CollisionFlags::None;
     PassInfo info;
     pos = RunPasses(pw, pos, motion, 0.f, snap, flags, info);
     const float step = std::clamp(stepOffset, 0.f, worldHeight() * 0.5f);
-    if (info.lowBlock && step > 0.f && (isGrounded() || (flags & Below))) {
+    if (info.lowBlock && step > 0.f && (isGrounded() || HasAny(flags, CollisionFlags::Below))) {
         const glm::vec3 plain = pos;
         altHits_.swap(hits_);
-        int steppedFlags = 0;
+        CollisionFlags steppedFlags = CollisionFlags::None;
         PassInfo stepped;
         const glm::vec3 high = RunPasses(pw, base, motion, step, snap, steppedFlags, stepped);
         const glm::vec2 gainPlain(plain.x - base.x, plain.z - base.z);
@@ -335,7 +336,7 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     cleanCounter_ = Transform::changeCounter();
     cleanTopology_ = pw.topology();
     velocity_ = dt > 0.f ? delta / dt : glm::vec3(0.f);
-    flags_ = static_cast<CollisionFlags>(flags);
+    flags_ = flags;
 
     if (!hits_.empty()) {
         if (reporting_ == 0) {

@@ -8,7 +8,28 @@
 
 namespace platform {
 
-enum CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
+// Which sides of the capsule a move touched; a set of bits.
+enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
+
+constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<int>(a) & static_cast<int>(b));
+}
+constexpr CollisionFlags operator~(CollisionFlags a) {
+    return static_cast<CollisionFlags>(~static_cast<int>(a));
+}
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
+constexpr CollisionFlags& operator&=(CollisionFlags& a, CollisionFlags b) {
+    return a = a & b;
+}
+// Whether any flag of `these` is set in `flags`.
+constexpr bool HasAny(CollisionFlags flags, CollisionFlags these) {
+    return (flags & these) != CollisionFlags::None;
+}
 
 class CharacterController : public Collider {
   public:
@@ -37,7 +58,7 @@ class CharacterController : public Collider {
 
     // Displacement achieved by the last Move over the frame/step time it ran in.
     glm::vec3 velocity() const { return velocity_; }
-    bool isGrounded() const { return (flags_ & Below) != 0; }
+    bool isGrounded() const { return HasAny(flags_, CollisionFlags::Below); }
     CollisionFlags collisionFlags() const { return flags_; }
 
     // World centre of the capsule and its scaled radius and total height.
@@ -75,14 +96,14 @@ class CharacterController : public Collider {
     // Rise (by the motion's upward part plus `step`), slide sideways, settle down (up to `snap`
     // further when that lands on walkable ground).
     glm::vec3 RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion, float step,
-                        float snap, int& flags, PassInfo& info);
+                        float snap, CollisionFlags& flags, PassInfo& info);
     // One pass of collide-and-slide from pos along motion; returns the distance covered.
-    float SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass, int& flags,
-                    PassInfo& info);
+    float SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass,
+                    CollisionFlags& flags, PassInfo& info);
     void Report(const std::vector<Hit>& hits);
 
     glm::vec3 velocity_{0.f};
-    CollisionFlags flags_ = None;
+    CollisionFlags flags_ = CollisionFlags::None;
     float builtRadius_ = 0.f, builtHeight_ = 0.f;  // of the Bullet capsule
     std::vector<Hit> hits_;                        // contacts of the move, reported at its end
     std::vector<Hit> reportBuffer_;

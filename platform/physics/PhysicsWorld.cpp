@@ -82,9 +82,9 @@ namespace physics_detail {
 
 Collider* ColliderOf(const btCollisionObject* object, int child) {
     if (!object) return nullptr;
-    if (object->getUserIndex() == kKindCollider)
+    if (KindOf(object) == ObjectKind::Collider)
         return static_cast<Collider*>(object->getUserPointer());
-    if (object->getUserIndex() == kKindBody) {
+    if (KindOf(object) == ObjectKind::Body) {
         const auto& list = static_cast<Rigidbody*>(object->getUserPointer())->colliders();
         if (child >= 0 && static_cast<size_t>(child) < list.size())
             return list[static_cast<size_t>(child)];
@@ -142,16 +142,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kKindCollider) return Usable(ColliderOf(o, -1));
-        return o->getUserIndex() == kKindBody;  // parts are checked one by one
+        if (KindOf(o) == ObjectKind::Collider) return Usable(ColliderOf(o, -1));
+        return KindOf(o) == ObjectKind::Body;  // parts are checked one by one
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
-        const int child = (o->getUserIndex() == kKindBody && r.m_localShapeInfo)
+        const int child = (KindOf(o) == ObjectKind::Body && r.m_localShapeInfo)
                               ? r.m_localShapeInfo->m_triangleIndex
                               : -1;
         Collider* c = ColliderOf(o, child);
-        if (!c || (o->getUserIndex() == kKindBody && !Usable(c))) return m_closestHitFraction;
+        if (!c || (KindOf(o) == ObjectKind::Body && !Usable(c))) return m_closestHitFraction;
         // Behind the real start, or a mesh or ground surface the start lies on (it has no
         // inside to hold the start, so it is skipped here).
         const float along = float(r.m_hitFraction) * total - lead;
@@ -246,28 +246,28 @@ void PhysicsWorld::CreateOwnObject(Collider& c) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(c.shape_.get());
     object->setUserPointer(&c);
-    object->setUserIndex(kKindCollider);
+    SetKind(*object, ObjectKind::Collider);
     object->setWorldTransform(PoseOf(c.transform(), c.offset_, c.isController()));
-    int group, mask;
+    Group group, mask;
     if (c.isTrigger) {
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
         object->setActivationState(DISABLE_DEACTIVATION);
-        group = kGroupTrigger;
+        group = Group::Trigger;
         mask = kMaskTrigger;
     } else if (c.isController()) {
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         object->setActivationState(DISABLE_DEACTIVATION);
-        group = kGroupCharacter;
+        group = Group::Character;
         mask = kMaskCharacter;
     } else {
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         object->setActivationState(
             ISLAND_SLEEPING);  // never stepped; bodies and triggers wake pairs
-        group = kGroupStatic;
+        group = Group::Static;
         mask = kMaskStatic;
     }
-    impl_->dynamics.addCollisionObject(object.get(), group, mask);
+    impl_->dynamics.addCollisionObject(object.get(), Bits(group), Bits(mask));
     c.object_ = std::move(object);
     c.syncedVersion_ = c.transform().version();
 }
@@ -375,7 +375,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
                                                   inertia);
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&rb);
-    body->setUserIndex(kKindBody);
+    SetKind(*body, ObjectKind::Body);
     btTransform pose;
     pose.setOrigin(ToBt(t.position()));
     pose.setRotation(ToBt(t.rotation()));
@@ -387,8 +387,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     if (rb.colliders_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
     body->setActivationState(DISABLE_DEACTIVATION);
-    dyn.addRigidBody(body.get(), kinematic ? kGroupKinematic : kGroupDynamic,
-                     kinematic ? kMaskKinematic : kMaskDynamic);
+    dyn.addRigidBody(body.get(), Bits(kinematic ? Group::Kinematic : Group::Dynamic),
+                     Bits(kinematic ? kMaskKinematic : kMaskDynamic));
     if (!kinematic) {
         body->setLinearVelocity(ToBt(rb.velocity_));
         body->setAngularVelocity(ToBt(angular));

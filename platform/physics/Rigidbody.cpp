@@ -70,16 +70,16 @@ void Rigidbody::MoveRotation(glm::quat r) {
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     const float m = std::max(mass, 1e-4f);
     switch (mode) {
-        case Force:
+        case ForceMode::Force:
             force_ += force;
             break;
-        case Acceleration:
+        case ForceMode::Acceleration:
             force_ += force * m;
             break;
-        case Impulse:
+        case ForceMode::Impulse:
             SetVelocity(velocity() + force / m);
             break;
-        case VelocityChange:
+        case ForceMode::VelocityChange:
             SetVelocity(velocity() + force);
             break;
     }

@@ -16,7 +16,7 @@ namespace platform {
 class Collider;
 class PhysicsWorld;
 
-enum ForceMode : int { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
+enum class ForceMode : int { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
 
 class Rigidbody : public Component {
   public:
@@ -41,7 +41,7 @@ class Rigidbody : public Component {
     // Takes the body there at the next physics step (kinematic: sweeping, pushing what it meets).
     void MovePosition(glm::vec3 position);
     void MoveRotation(glm::quat rotation);
-    void AddForce(glm::vec3 force, ForceMode mode = Force);
+    void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
 
     // The non-trigger colliders of this object that form the body.
     const std::vector<Collider*>& colliders() const { return colliders_; }
