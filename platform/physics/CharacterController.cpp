@@ -76,10 +76,15 @@ struct CharacterController::Sweeper : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0}, point{0, 0, 0};
 };
 
-// Deepest penetration of the capsule into anything solid.
+// Penetrations of the capsule into anything solid: the deepest overall, which the push follows,
+// and the deepest point of each collider, which becomes that surface's contact.
 struct CharacterController::Overlap : btCollisionWorld::ContactResultCallback {
-    Overlap(const btCollisionObject* s, const Transform& t, int m)
-        : self(s), selfTransform(t), mask(m) {}
+    using Surface = OverlapSurface;
+
+    Overlap(const btCollisionObject* s, const Transform& t, int m, std::vector<Surface>& out)
+        : self(s), selfTransform(t), mask(m), surfaces(out) {
+        surfaces.clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ObjectMayCollide(static_cast<const btCollisionObject*>(proxy->m_clientObject), self,
@@ -93,23 +98,36 @@ struct CharacterController::Overlap : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* other =
             selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
         const int child = KindOf(other) == ObjectKind::Body ? (selfIsA ? i1 : i0) : -1;
-        if (!Solid(ColliderOf(other, child), selfTransform, mask)) return 0;
+        Collider* c = ColliderOf(other, child);
+        if (!Solid(c, selfTransform, mask)) return 0;
+        // From the other surface towards the capsule.
+        const glm::vec3 n = ToGlm(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        const glm::vec3 p = ToGlm(selfIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
         if (-d > depth) {
             depth = float(-d);
-            push = ToGlm(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+            push = n;
         }
+        for (Surface& s : surfaces) {
+            if (s.collider != c) continue;
+            if (-d > s.depth) s = Surface{c, float(-d), p, n};
+            return 0;
+        }
+        surfaces.push_back(Surface{c, float(-d), p, n});
         return 0;
     }
 
     const btCollisionObject* self;
     const Transform& selfTransform;
     int mask;
+    std::vector<Surface>& surfaces;
     float depth = 0.f;
     glm::vec3 push{0.f};
 };
 
 CharacterController::CharacterController() {
     hits_.reserve(16);
+    pushHits_.reserve(4);
+    surfaces_.reserve(4);
 }
 CharacterController::~CharacterController() = default;
 
@@ -154,14 +172,24 @@ Bounds CharacterController::WorldBounds() const {
     return Bounds{worldCenter(), glm::vec3(r, worldHeight() * 0.5f, r)};
 }
 
-void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos) {
+void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion) {
     btCollisionObject& object = *object_;
     const float skin = std::max(skinWidth, 0.f);
+    const float len = glm::length(motion);
+    const glm::vec3 dir = len > kTiny ? motion / len : glm::vec3(0.f);
+    pushHits_.clear();
     for (int i = 0; i < kDepenetrationSteps; ++i) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-        Overlap overlap(&object, transform(), collisionMask);
+        Overlap overlap(&object, transform(), collisionMask, surfaces_);
         pw.collisionWorld().contactTest(&object, overlap);
         if (overlap.depth <= 1e-4f) break;
+        // Each surface pushed out of is a contact of the move, found before it travelled.
+        for (const Overlap::Surface& s : surfaces_) {
+            if (s.depth <= 1e-4f) continue;
+            const bool known = std::any_of(pushHits_.begin(), pushHits_.end(),
+                                           [&](const Hit& h) { return h.collider == s.collider; });
+            if (!known) pushHits_.push_back(Hit{s.collider, s.point, s.normal, dir, 0.f});
+        }
         // Out to the skin, so the next sweeps start clear.
         pos += overlap.push * (overlap.depth + skin);
     }
@@ -293,7 +321,9 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     const glm::vec3 start = worldCenter();
     glm::vec3 pos = start;
     if (Transform::changeCounter() != cleanCounter_ || pw.topology() != cleanTopology_)
-        Depenetrate(pw, pos);
+        Depenetrate(pw, pos, motion);
+    else
+        pushHits_.clear();
     const glm::vec3 base = pos;
 
     // Grounded and not rising: follow walkable ground down instead of stepping off into the air
@@ -337,6 +367,9 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     cleanTopology_ = pw.topology();
     velocity_ = dt > 0.f ? delta / dt : glm::vec3(0.f);
     flags_ = flags;
+    // The surfaces pushed out of come first: they were met before the move went anywhere. They
+    // are contacts, not sides the move ran into, so the flags stay the passes' own.
+    if (!pushHits_.empty()) hits_.insert(hits_.begin(), pushHits_.begin(), pushHits_.end());
 
     if (!hits_.empty()) {
         if (reporting_ == 0) {

@@ -53,7 +53,9 @@ class CharacterController : public Collider {
     // grounded. A grounded move that does not rise keeps to walkable ground going down: it
     // settles as far as slopeLimit allows for its sideways distance, if it lands on such ground.
     // Before returning, each contact of the move is reported to OnControllerColliderHit of every
-    // component on this object, with the transform already moved.
+    // component on this object, with the transform already moved. A surface the capsule started
+    // inside and was pushed out of is a contact too (first, with moveLength 0), though it sets no
+    // flag.
     CollisionFlags Move(glm::vec3 motion);
 
     // Displacement achieved by the last Move over the frame/step time it ran in.
@@ -85,14 +87,20 @@ class CharacterController : public Collider {
         float length;
     };
 
+    struct OverlapSurface {
+        Collider* collider;
+        float depth;
+        glm::vec3 point, normal;
+    };
+
     struct PassInfo {
         bool steepLanding = false;  // the down pass ended on ground steeper than the limit
         bool lowBlock = false;      // the side pass met a steep face low enough to step onto
         bool landed = false;        // the down pass ended on walkable ground
     };
 
-    // Pushes the capsule centre out of anything it overlaps.
-    void Depenetrate(PhysicsWorld& pw, glm::vec3& pos);
+    // Pushes the capsule centre out of anything it overlaps, noting each surface in pushHits_.
+    void Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion);
     // Rise (by the motion's upward part plus `step`), slide sideways, settle down (up to `snap`
     // further when that lands on walkable ground).
     glm::vec3 RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion, float step,
@@ -107,7 +115,9 @@ class CharacterController : public Collider {
     float builtRadius_ = 0.f, builtHeight_ = 0.f;  // of the Bullet capsule
     std::vector<Hit> hits_;                        // contacts of the move, reported at its end
     std::vector<Hit> reportBuffer_;
-    std::vector<Hit> altHits_;  // the other attempt's contacts while both are weighed
+    std::vector<Hit> altHits_;              // the other attempt's contacts while both are weighed
+    std::vector<Hit> pushHits_;             // surfaces the move's start was pushed out of
+    std::vector<OverlapSurface> surfaces_;  // scratch of the overlap test
     // Nothing moved or joined since the last move ended clear of everything: no overlap test.
     uint64_t cleanCounter_ = ~uint64_t{0};
     uint64_t cleanTopology_ = ~uint64_t{0};

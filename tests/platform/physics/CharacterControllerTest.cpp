@@ -379,3 +379,37 @@ TEST(CharacterController, AMoveStartingSlightlyInsideTheGroundComesOutAndMovesFu
 }
 
 }  // namespace
+
+TEST(CharacterController, ReportsEachSurfaceItIsPushedOutOf) {
+    testing_support::TestWorld tw(kStep);
+    auto& ground = Ground();
+    auto& wall = Box("Wall", {2.5f, 2, 0}, {1, 4, 10});  // face at x = 2
+    // 0.2 into the ground and 0.1 into the wall; the move itself goes away from both.
+    auto& cc = Controller({1.6f, -0.2f, 0});
+    auto& rec = RecorderOf(cc);
+    rec.Clear();
+    DriverOf(cc).motion = {-0.1f, 0.05f, 0};
+    tw.Frame();
+    ASSERT_EQ(rec.controllerHits.size(), 2u);
+    EXPECT_FALSE(rec.hitOutsideMove);
+    for (const ControllerColliderHit& h : rec.controllerHits) {
+        EXPECT_EQ(h.controller, &cc);
+        EXPECT_EQ(h.moveLength, 0.f);  // met at the start of the move
+        EXPECT_NEAR(glm::distance(h.moveDirection, glm::normalize(glm::vec3(-0.1f, 0.05f, 0))), 0.f,
+                    1e-5f);
+        if (h.collider == &ground) {
+            EXPECT_NEAR(h.normal.y, 1.f, 1e-3f);
+            EXPECT_NEAR(h.point.y, 0.f, 1e-3f);
+        } else {
+            EXPECT_EQ(h.collider, &wall);
+            EXPECT_NEAR(h.normal.x, -1.f, 1e-3f);
+            EXPECT_NEAR(h.point.x, 2.f, 1e-3f);
+            EXPECT_GT(h.point.y, 0.f);
+        }
+    }
+    EXPECT_NE(rec.controllerHits[0].collider, rec.controllerHits[1].collider);
+    // Clear of both now: the next move reports nothing.
+    rec.Clear();
+    tw.Frame();
+    EXPECT_TRUE(rec.controllerHits.empty());
+}
