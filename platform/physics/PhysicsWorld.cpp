@@ -66,6 +66,31 @@ bool Joins(const Collider& c, bool concave, bool controller) {
     return !c.isTrigger && !concave && !controller;
 }
 
+// Continuous collision for a dynamic body, from its size: a step longer than its thinnest half
+// extent may carry it through something thin, so such a step is swept and stops at the first
+// contact (see DynamicsWorld). The swept sphere is the largest around the body's origin that
+// stays inside one of its parts, should Bullet ever sweep the body itself.
+void SetContinuousCollision(btRigidBody& body, const btCompoundShape& compound, bool dynamic) {
+    constexpr float kMinSweptRadius = 0.01f;
+    float thinnest = INFINITY, inside = 0.f;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 lo, hi;
+        compound.getChildShape(i)->getAabb(btTransform::getIdentity(), lo, hi);
+        const glm::vec3 half = ToGlm(hi - lo) * 0.5f;
+        thinnest = std::min({thinnest, half.x, half.y, half.z});
+        // The body's origin in the part's own space (parts are only offset, never turned).
+        const glm::vec3 o = -ToGlm(compound.getChildTransform(i).getOrigin());
+        const glm::vec3 below = o - ToGlm(lo), above = ToGlm(hi) - o;
+        inside = std::max(inside, std::min({below.x, below.y, below.z, above.x, above.y, above.z}));
+    }
+    if (!dynamic || !(thinnest > 0.f) || !std::isfinite(thinnest)) {
+        body.setCcdMotionThreshold(0.f);  // off
+        return;
+    }
+    body.setCcdMotionThreshold(thinnest);
+    body.setCcdSweptSphereRadius(std::clamp(inside, kMinSweptRadius, thinnest));
+}
+
 float DampingFrom(float perSecond) {
     // Roughly v *= 1 - d*dt per step, as Bullet applies (1 - damping)^dt.
     return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f);
@@ -107,12 +132,123 @@ struct PhysicsWorld::PairRecord {
     bool trigger = false;
 };
 
+namespace {
+
+// The first surface a body's swept sphere meets, as Bullet's own motion clamping finds it:
+// never the body itself, only what it responds to, and not a surface the sphere is leaving.
+struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
+    CcdSweep(btRigidBody& me, btDispatcher& dispatcher, const btVector3& from, const btVector3& to,
+             btScalar allowedPenetration)
+        : ClosestConvexResultCallback(from, to),
+          me(me),
+          dispatcher(dispatcher),
+          allowedPenetration(allowedPenetration) {
+        m_collisionFilterGroup = me.getBroadphaseProxy()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseProxy()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return other->hasContactResponse() && dispatcher.needsCollision(&me, other) &&
+               dispatcher.needsResponse(&me, other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btCollisionObject* other = r.m_hitCollisionObject;
+        if (other == &me || !other->hasContactResponse()) return m_closestHitFraction;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : other->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+        if (n.dot(motion) >= -allowedPenetration) return m_closestHitFraction;
+        // Touching at the start already: the step's contacts have it, and stopping here would
+        // hold a body that slides fast over bumpy ground where it stands.
+        if (r.m_hitFraction * motion.length() < allowedPenetration) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+
+    btRigidBody& me;
+    btDispatcher& dispatcher;
+    btScalar allowedPenetration;
+};
+
+// Bullet clamps the motion of fast bodies (its continuous collision) only for convex shapes;
+// ours are compounds, so the same clamping is done here for them. Each part sweeps its own shape
+// rather than a sphere around the origin, so the body stops touching what it met, not sunk into
+// it by the rest of its size.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void integrateTransforms(btScalar dt) override {
+        rest_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!Clamped(*body, dt)) rest_.push_back(body);
+        }
+        if (!rest_.empty())
+            integrateTransformsInternal(rest_.data(), static_cast<int>(rest_.size()), dt);
+    }
+
+  private:
+    // Moves a fast compound body up to its first contact of the step; false when the plain
+    // integration should move it.
+    bool Clamped(btRigidBody& body, btScalar dt) {
+        body.setHitFraction(1.f);
+        const btCollisionShape* shape = body.getCollisionShape();
+        if (!body.isActive() || body.isStaticOrKinematicObject() || !shape->isCompound() ||
+            body.getCcdSquareMotionThreshold() == 0 || !getDispatchInfo().m_useContinuous)
+            return false;
+        btTransform predicted;
+        body.predictIntegratedTransform(dt, predicted);
+        const btTransform& from = body.getWorldTransform();
+        const btVector3 motion = predicted.getOrigin() - from.getOrigin();
+        if (motion.length2() <= body.getCcdSquareMotionThreshold()) return false;
+        btTransform to = from;  // turning is left to the integration, as Bullet does
+        to.setOrigin(predicted.getOrigin());
+        const auto& compound = *static_cast<const btCompoundShape*>(shape);
+        btScalar fraction = 1.f;
+        btVector3 normal(0, 0, 0);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btCollisionShape* part = compound.getChildShape(i);
+            if (!part->isConvex()) continue;
+            const btTransform& local = compound.getChildTransform(i);
+            const btTransform a = from * local, b = to * local;
+            CcdSweep sweep(body, *getDispatcher(), a.getOrigin(), b.getOrigin(),
+                           getDispatchInfo().m_allowedCcdPenetration);
+            convexSweepTest(static_cast<const btConvexShape*>(part), a, b, sweep);
+            if (sweep.hasHit() && sweep.m_closestHitFraction < fraction) {
+                fraction = sweep.m_closestHitFraction;
+                normal = sweep.m_hitNormalWorld;
+            }
+        }
+        if (!(fraction < 1.f)) return false;
+        body.predictIntegratedTransform(dt * fraction, predicted);
+        body.setHitFraction(fraction);
+        body.proceedToTransform(predicted);
+        // It now touches what it met: the impact takes the speed into that surface, as the next
+        // step's contact would, so that contact does not decide whether it goes on through.
+        if (normal.length2() > 1e-12) {
+            normal.normalize();
+            const btVector3 v = body.getLinearVelocity();
+            const btScalar into = v.dot(normal);
+            if (into < 0) body.setLinearVelocity(v - normal * into);
+        }
+        return true;
+    }
+
+    std::vector<btRigidBody*> rest_;  // scratch, kept for its capacity
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.05f};  // the shape of a body with no colliders
 
     // Per-step scratch, kept to reuse its capacity.
@@ -387,6 +523,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     if (rb.colliders_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
     body->setActivationState(DISABLE_DEACTIVATION);
+    SetContinuousCollision(*body, *compound, !kinematic && !rb.colliders_.empty());
     dyn.addRigidBody(body.get(), Bits(kinematic ? Group::Kinematic : Group::Dynamic),
                      Bits(kinematic ? kMaskKinematic : kMaskDynamic));
     if (!kinematic) {
