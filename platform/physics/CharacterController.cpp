@@ -359,6 +359,10 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     }
 
     const glm::vec3 delta = pos - start;
+    // Triggers along the way, so a fast move through a thin one still enters (and leaves) it.
+    if (glm::dot(pos - base, pos - base) > kTiny * kTiny)
+        pw.SweepTriggers(*this, *shape_, btTransform(btQuaternion::getIdentity(), ToBt(base)),
+                         btTransform(btQuaternion::getIdentity(), ToBt(pos)));
     Transform& t = transform();
     const uint64_t before = Transform::changeCounter();
     if (delta.x != 0.f || delta.y != 0.f || delta.z != 0.f) t.SetPosition(t.position() + delta);

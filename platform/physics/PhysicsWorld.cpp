@@ -70,7 +70,8 @@ bool Joins(const Collider& c, bool concave, bool controller) {
 // extent may carry it through something thin, so such a step is swept and stops at the first
 // contact (see DynamicsWorld). The swept sphere is the largest around the body's origin that
 // stays inside one of its parts, should Bullet ever sweep the body itself.
-void SetContinuousCollision(btRigidBody& body, const btCompoundShape& compound, bool dynamic) {
+// Returns the thinnest half extent (0 for a body without parts).
+float SetContinuousCollision(btRigidBody& body, const btCompoundShape& compound, bool dynamic) {
     constexpr float kMinSweptRadius = 0.01f;
     float thinnest = INFINITY, inside = 0.f;
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
@@ -83,12 +84,11 @@ void SetContinuousCollision(btRigidBody& body, const btCompoundShape& compound, 
         const glm::vec3 below = o - ToGlm(lo), above = ToGlm(hi) - o;
         inside = std::max(inside, std::min({below.x, below.y, below.z, above.x, above.y, above.z}));
     }
-    if (!dynamic || !(thinnest > 0.f) || !std::isfinite(thinnest)) {
-        body.setCcdMotionThreshold(0.f);  // off
-        return;
-    }
-    body.setCcdMotionThreshold(thinnest);
-    body.setCcdSweptSphereRadius(std::clamp(inside, kMinSweptRadius, thinnest));
+    if (!(thinnest > 0.f) || !std::isfinite(thinnest)) thinnest = 0.f;
+    body.setCcdMotionThreshold(dynamic ? thinnest : 0.f);  // 0: off
+    if (dynamic && thinnest > 0.f)
+        body.setCcdSweptSphereRadius(std::clamp(inside, kMinSweptRadius, thinnest));
+    return thinnest;
 }
 
 float DampingFrom(float perSecond) {
@@ -125,6 +125,36 @@ bool InMask(const Collider& collider, int mask) {
 }
 
 }  // namespace physics_detail
+
+// A trigger that a move or a fast step passed through, reported with the next step's events.
+struct SweptTouch {
+    Ref<Collider> mover, trigger;
+};
+
+namespace {
+// Every trigger a swept shape enters on its way; one it already overlaps at the start is the
+// ordinary contacts' business.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    TriggerSweep(float length, std::vector<Collider*>& out) : length(length), crossed(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return (proxy->m_collisionFilterGroup & Bits(Group::Trigger)) != 0 &&
+               KindOf(o) == ObjectKind::Collider;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        constexpr float kOnPath = 1e-4f;
+        if (r.m_hitFraction * length <= kOnPath) return m_closestHitFraction;
+        Collider* c = ColliderOf(r.m_hitCollisionObject, -1);
+        if (c && std::find(crossed.begin(), crossed.end(), c) == crossed.end())
+            crossed.push_back(c);
+        return m_closestHitFraction;  // stays 1: every trigger along the way is wanted
+    }
+
+    float length;
+    std::vector<Collider*>& crossed;
+};
+}  // namespace
 
 struct PhysicsWorld::PairRecord {
     uint64_t ka = 0, kb = 0;
@@ -257,6 +287,12 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> pairs, nextPairs;  // touching pairs, sorted by (ka, kb)
     std::vector<Event> events;
     Collision collision;
+    std::vector<SweptTouch> swept;  // triggers crossed since the last events
+    // Crossed by bodies in this step: Bullet finds a step's contacts at the poses it starts
+    // from, so these join the next step's events, in time with the contacts at their ends.
+    std::vector<SweptTouch> sweptByBodies;
+    std::vector<btTransform> stepStart;  // body poses at the start of the step, by slot
+    std::vector<Collider*> crossed;      // scratch of one sweep
 
     Impl() {
         // We refresh the boxes of what we move ourselves; Bullet only does the active bodies.
@@ -348,6 +384,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.builtScale_ = scale;
     c.builtTrigger_ = c.isTrigger;
     c.registered_ = true;
+    if (c.builtTrigger_) ++triggerCount_;
     c.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     ++topology_;
@@ -363,6 +400,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c.registered_) return;
     c.registered_ = false;
+    if (c.builtTrigger_) --triggerCount_;
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c.slot_)] = last;
     last->slot_ = c.slot_;
@@ -523,7 +561,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     if (rb.colliders_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
     body->setActivationState(DISABLE_DEACTIVATION);
-    SetContinuousCollision(*body, *compound, !kinematic && !rb.colliders_.empty());
+    rb.thinnest_ =
+        rb.colliders_.empty() ? 0.f : SetContinuousCollision(*body, *compound, !kinematic);
     dyn.addRigidBody(body.get(), Bits(kinematic ? Group::Kinematic : Group::Dynamic),
                      Bits(kinematic ? kMaskKinematic : kMaskDynamic));
     if (!kinematic) {
@@ -681,15 +720,66 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
     return true;
 }
 
+// ---------------------------------------------------------------- swept triggers
+
+void PhysicsWorld::SweepTriggers(Collider& mover, const btCollisionShape& shape,
+                                 const btTransform& from, const btTransform& to) {
+    SweepTriggersInto(impl_->swept, mover, shape, from, to);
+}
+
+void PhysicsWorld::SweepTriggersInto(std::vector<SweptTouch>& into, Collider& mover,
+                                     const btCollisionShape& shape, const btTransform& from,
+                                     const btTransform& to) {
+    if (triggerCount_ == 0 || !shape.isConvex() || mover.isTrigger) return;
+    const float length = float((to.getOrigin() - from.getOrigin()).length());
+    if (!(length > 1e-5f)) return;
+    Impl& im = *impl_;
+    im.crossed.clear();
+    TriggerSweep sweep(length, im.crossed);
+    im.dynamics.convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, sweep);
+    for (Collider* t : im.crossed) {
+        if (!t->registered_) continue;
+        const bool known = std::any_of(into.begin(), into.end(), [&](const SweptTouch& s) {
+            return s.mover.Get() == &mover && s.trigger.Get() == t;
+        });
+        if (!known) into.push_back(SweptTouch{Ref<Collider>(mover), Ref<Collider>(*t)});
+    }
+}
+
+void PhysicsWorld::SweepFastBodies() {
+    Impl& im = *impl_;
+    if (triggerCount_ == 0) return;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = *bodies_[i];
+        if (!rb.body_ || !rb.compound_ || !(rb.thinnest_ > 0.f)) continue;
+        const btTransform& from = im.stepStart[i];
+        btTransform to = rb.body_->getWorldTransform();
+        const btScalar moved2 = (to.getOrigin() - from.getOrigin()).length2();
+        if (moved2 <= btScalar(rb.thinnest_) * rb.thinnest_) continue;
+        to.setBasis(from.getBasis());  // the path, not the turn
+        const btCompoundShape& compound = *rb.compound_;
+        for (int k = 0; k < compound.getNumChildShapes(); ++k) {
+            Collider* part = ColliderOf(rb.body_.get(), k);
+            if (!part) continue;
+            const btTransform& local = compound.getChildTransform(k);
+            SweepTriggersInto(im.sweptByBodies, *part, *compound.getChildShape(k), from * local,
+                              to * local);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::PrepareBodies(float dt) {
     (void)dt;
+    impl_->stepStart.resize(bodies_.size());
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
         if (rb.isKinematic != rb.builtKinematic_ || rb.mass != rb.builtMass_) RebuildBody(rb);
         btRigidBody& b = *rb.body_;
         const bool kinematic = rb.builtKinematic_;
+        // A kinematic body's move is a path from where it stood; a dynamic body's is a jump.
+        if (kinematic) impl_->stepStart[i] = b.getWorldTransform();
         b.setGravity(rb.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
         b.setDamping(DampingFrom(rb.drag), DampingFrom(rb.angularDrag));
         b.setAngularFactor(rb.freezeRotation ? 0.f : 1.f);
@@ -701,6 +791,7 @@ void PhysicsWorld::PrepareBodies(float dt) {
             if (!kinematic) b.setInterpolationWorldTransform(pose);
             impl_->dynamics.updateSingleAabb(&b);
         }
+        if (!kinematic) impl_->stepStart[i] = b.getWorldTransform();
         if (!kinematic && (rb.force_.x != 0.f || rb.force_.y != 0.f || rb.force_.z != 0.f))
             b.applyCentralForce(ToBt(rb.force_));
         rb.force_ = glm::vec3(0.f);
@@ -726,12 +817,19 @@ void PhysicsWorld::PhysicsStep(float dt) {
     SyncTransforms();
     PrepareBodies(dt);
     impl_->dynamics.stepSimulation(dt, 0);
+    SweepFastBodies();
     ReadBackBodies(dt);
     DispatchEvents();
+    // What bodies crossed in this step is reported with the next step's contacts.
+    auto& im = *impl_;
+    im.swept.insert(im.swept.end(), im.sweptByBodies.begin(), im.sweptByBodies.end());
+    im.sweptByBodies.clear();
 }
 
 void PhysicsWorld::SceneUnloaded() {
     std::erase_if(impl_->pairs, [](const PairRecord& p) { return !p.a || !p.b; });
+    for (auto* list : {&impl_->swept, &impl_->sweptByBodies})
+        std::erase_if(*list, [](const SweptTouch& s) { return !s.mover || !s.trigger; });
 }
 
 // ---------------------------------------------------------------- events
@@ -835,6 +933,19 @@ void PhysicsWorld::DispatchEvents() {
         }
         im.touches.push_back(t);
     }
+    // Triggers passed through since the last events touch for this step, like a contact.
+    uint32_t order = static_cast<uint32_t>(manifolds);
+    for (const SweptTouch& st : im.swept) {
+        Collider* a = st.mover.Get();
+        Collider* b = st.trigger.Get();
+        if (!a || !b || a == b || !a->registered_ || !b->registered_ || a->isTrigger ||
+            !b->isTrigger)
+            continue;
+        if (b->id() < a->id()) std::swap(a, b);
+        im.touches.push_back(Touch{a->id(), b->id(), a, b, true,
+                                   static_cast<uint32_t>(im.rawContacts.size()), 0, order++});
+    }
+    im.swept.clear();
     std::sort(im.touches.begin(), im.touches.end(), [](const Touch& x, const Touch& y) {
         if (x.ka != y.ka) return x.ka < y.ka;
         if (x.kb != y.kb) return x.kb < y.kb;

@@ -62,6 +62,7 @@ class Rigidbody : public Component {
     glm::vec3 kinematicVelocity_{0.f};
     glm::vec3 builtScale_{1.f};
     float builtMass_ = 1.f;
+    float thinnest_ = 0.f;  // thinnest half extent of the parts: longer steps are swept
     uint64_t syncedVersion_ = ~uint64_t{0};
     int slot_ = -1;
     bool hasPendingPosition_ = false;
