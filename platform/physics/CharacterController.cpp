@@ -302,8 +302,9 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     World& world = gameObject().world();
     PhysicsWorld& pw = world.Module<PhysicsWorld>();
     if (!Finite(motion)) {
-        Log::Error("CharacterController.Move on " + gameObject().name() +
-                   " got a motion that is not finite; not moving.");
+        pw.ReportRepeated(gameObject(), "CharacterController.Move",
+                          "CharacterController.Move on " + gameObject().name() +
+                              " got a motion that is not finite; not moving.");
         motion = glm::vec3(0.f);
     }
     pw.SyncTransforms();

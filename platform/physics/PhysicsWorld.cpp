@@ -348,6 +348,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    faults_.Flush();
     // Objects go before modules, so normally nothing is left; take out whatever is.
     for (Rigidbody* rb : bodies_) {
         if (rb->body_) impl_->dynamics.removeRigidBody(rb->body_.get());
@@ -824,6 +825,15 @@ void PhysicsWorld::PhysicsStep(float dt) {
     auto& im = *impl_;
     im.swept.insert(im.swept.end(), im.sweptByBodies.begin(), im.sweptByBodies.end());
     im.sweptByBodies.clear();
+}
+
+void PhysicsWorld::EndFrame() {
+    faults_.Sweep(world_.unscaledTime());
+}
+
+void PhysicsWorld::ReportRepeated(const GameObject& object, std::string_view call,
+                                  std::string_view text) {
+    faults_.Report(object.id(), call, LogLevel::Error, text, world_.unscaledTime());
 }
 
 void PhysicsWorld::SceneUnloaded() {

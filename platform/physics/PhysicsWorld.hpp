@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Ref.hpp"
+#include "platform/core/RepeatedFault.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/RaycastHit.hpp"
 
@@ -54,6 +55,11 @@ class PhysicsWorld : public EngineModule {
 
     void PhysicsStep(float dt) override;
     void SceneUnloaded() override;
+    void EndFrame() override;
+
+    // An error that bad input may repeat every step (a motion that is not finite): the first
+    // line, then a count once a second, per object and call.
+    void ReportRepeated(const GameObject& object, std::string_view call, std::string_view text);
 
   private:
     friend class Collider;
@@ -104,6 +110,7 @@ class PhysicsWorld : public EngineModule {
     int triggerCount_ = 0;            // registered triggers: no sweeps without any
     bool collisionBusy_ = false;      // the shared collision record is in use
     std::vector<Collider*> rescale_;  // scratch: colliders whose scale changed
+    RepeatedFault faults_;
 };
 
 }  // namespace platform
