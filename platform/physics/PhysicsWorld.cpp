@@ -763,8 +763,10 @@ void PhysicsWorld::SweepFastBodies() {
             Collider* part = ColliderOf(rb.body_.get(), k);
             if (!part) continue;
             const btTransform& local = compound.getChildTransform(k);
-            SweepTriggersInto(im.sweptByBodies, *part, *compound.getChildShape(k), from * local,
-                              to * local);
+            // A kinematic move is in place before Bullet looks for contacts, so its crossings
+            // join this step's events; a dynamic body's join the next step's.
+            SweepTriggersInto(rb.builtKinematic_ ? im.swept : im.sweptByBodies, *part,
+                              *compound.getChildShape(k), from * local, to * local);
         }
     }
 }

@@ -201,6 +201,16 @@ TEST(Trigger, TriggersDoNotTriggerEachOther) {
     EXPECT_TRUE(rec.entries.empty());
 }
 
+// Moves its kinematic body by `step` in every physics step.
+class KinematicDriver : public Component {
+  public:
+    glm::vec3 step{0.f};
+    void OnFixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody>();
+        rb->MovePosition(rb->position() + step);
+    }
+};
+
 // A mover 1 unit tall crossing a 0.1 thick trigger at 1.8 units per step (the game's terminal fall
 // speed) ends a step inside it only from some start heights; the swept path finds it from all.
 TEST(Trigger, FastMoversEnterAndLeaveAThinTriggerFromEveryStartHeight) {
@@ -228,6 +238,17 @@ TEST(Trigger, FastMoversEnterAndLeaveAThinTriggerFromEveryStartHeight) {
                  c.gameObject().AddComponent<Recorder>();
              });
              capsule.attachedRigidbody()->SetVelocity({0, -90.f, 0});
+             return capsule;
+         }},
+        {"kinematic body",
+         [](glm::vec3 at) -> Collider& {
+             auto& capsule = Spawn<CapsuleCollider>("Lift", at, [](CapsuleCollider& c) {
+                 c.radius = 0.25f;
+                 c.height = 1.f;
+                 c.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+                 c.gameObject().AddComponent<Recorder>();
+                 c.gameObject().AddComponent<KinematicDriver>().step = {0, -1.8f, 0};
+             });
              return capsule;
          }},
     };
