@@ -72,6 +72,30 @@ double Min(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
 
+// Where the feet were after every step, kept outside the timing: how far above the ground each
+// controller stands, at the end and over the whole walk.
+struct FeetTrack {
+    std::vector<glm::vec3> feet;
+    explicit FeetTrack(const benchmark::State& state) {
+        feet.reserve(static_cast<size_t>(state.max_iterations));
+    }
+    void Report(benchmark::State& state, const TerrainCollider& terrain) const {
+        if (feet.empty()) return;
+        double lowest = 1e9, highest = -1e9, sum = 0;
+        for (const glm::vec3& p : feet) {
+            const double gap = p.y - terrain.SampleHeight(p);
+            lowest = std::min(lowest, gap);
+            highest = std::max(highest, gap);
+            sum += gap;
+        }
+        const glm::vec3& last = feet.back();
+        state.counters["aboveGround"] = last.y - terrain.SampleHeight(last);
+        state.counters["gapMin"] = lowest;
+        state.counters["gapMean"] = sum / double(feet.size());
+        state.counters["gapMax"] = highest;
+    }
+};
+
 glm::vec3 WalkStep(int step) {
     const float a = float(step) * kTurnRate * kStep;
     return glm::vec3(std::cos(a), 0.f, std::sin(a)) * (kSpeed * kStep);
@@ -92,16 +116,17 @@ void BM_OurControllerMove(benchmark::State& state) {
     int step = 0;
     float fallSpeed = 0.f;
     int grounded = 0;
+    FeetTrack track(state);
     for (auto _ : state) {
         fallSpeed = cc->isGrounded() ? 2.f : fallSpeed + 9.81f * kStep;
         const CollisionFlags flags =
             cc->Move(WalkStep(step++) - glm::vec3(0, fallSpeed * kStep, 0));
-        grounded += (flags & Below) != 0;
+        grounded += HasAny(flags, CollisionFlags::Below);
+        track.feet.push_back(cc->transform().position());
         benchmark::DoNotOptimize(flags);
     }
-    const glm::vec3 p = cc->transform().position();
     state.counters["grounded%"] = 100.0 * grounded / double(std::max(step, 1));
-    state.counters["aboveGround"] = p.y - scene.terrain->SampleHeight(p);
+    track.Report(state, *scene.terrain);
 }
 BENCHMARK(BM_OurControllerMove)->ComputeStatistics("min", Min);
 
@@ -118,16 +143,22 @@ void BM_BulletKinematicController(benchmark::State& state) {
     ghost->setWorldTransform(start);
     ghost->setCollisionShape(&capsule);
     ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
-    // Groups that pair with the scene's static colliders.
+    // Groups that pair with the scene's static colliders (their mask takes our trigger group,
+    // which is Bullet's SensorTrigger, but not its CharacterFilter).
     cw.addCollisionObject(ghost.get(), btBroadphaseProxy::SensorTrigger,
                           btBroadphaseProxy::StaticFilter);
     auto kcc = std::make_unique<btKinematicCharacterController>(ghost.get(), &capsule, 0.3f,
                                                                 btVector3(0, 1, 0));
     kcc->setGravity(btVector3(0, -9.81f, 0));
     kcc->setMaxSlope(btRadians(45.f));
+    // Setting the up axis turns the ghost from Bullet's default z-up to y-up, which lays the
+    // capsule on its side (its centre then rests a radius above the ground, the feet half a
+    // height below it). Placing the character with warp, as its own demo does, stands it up.
+    kcc->warp(start.getOrigin());
     cw.getBroadphase()->calculateOverlappingPairs(cw.getDispatcher());
     int step = 0;
     int grounded = 0;
+    FeetTrack track(state);
     for (auto _ : state) {
         const glm::vec3 w = WalkStep(step++);
         kcc->setWalkDirection(btVector3(w.x, w.y, w.z));
@@ -135,11 +166,11 @@ void BM_BulletKinematicController(benchmark::State& state) {
         // Its ghost needs the broadphase's pairs refreshed for the next step.
         cw.getBroadphase()->calculateOverlappingPairs(cw.getDispatcher());
         grounded += kcc->onGround();
+        const btVector3 o = ghost->getWorldTransform().getOrigin();
+        track.feet.emplace_back(o.x(), o.y() - kHeight * 0.5f, o.z());
     }
-    const btVector3 o = ghost->getWorldTransform().getOrigin();
-    const glm::vec3 p(o.x(), o.y() - kHeight * 0.5f, o.z());
     state.counters["grounded%"] = 100.0 * grounded / double(std::max(step, 1));
-    state.counters["aboveGround"] = p.y - scene.terrain->SampleHeight(p);
+    track.Report(state, *scene.terrain);
     kcc.reset();
     cw.removeCollisionObject(ghost.get());
     cw.getBroadphase()->getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);

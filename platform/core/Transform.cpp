@@ -3,12 +3,51 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "platform/core/GameObject.hpp"
+#include "platform/core/RepeatedFault.hpp"
 #include "platform/core/World.hpp"
 #include "platform/math/Quaternion.hpp"
 
 namespace platform {
 namespace {
+
+// Refused writes of a world, logged once and then counted: a bad value computed every frame
+// would otherwise log sixty lines a second.
+class TransformFaults : public EngineModule {
+  public:
+    explicit TransformFaults(World& world) : world_(world) {}
+    ~TransformFaults() override { faults.Flush(); }
+    void EndFrame() override { faults.Sweep(world_.unscaledTime()); }
+
+    RepeatedFault faults;
+
+  private:
+    World& world_;
+};
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+std::string Text(const glm::vec3& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z));
+    return buf;
+}
+std::string Text(const glm::quat& q) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g, %g)", double(q.x), double(q.y), double(q.z),
+                  double(q.w));
+    return buf;
+}
+
 glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
     glm::mat4 m = glm::mat4_cast(r);
     m[0] *= s.x;
@@ -18,6 +57,18 @@ glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
     return m;
 }
 }  // namespace
+
+template <class V>
+bool Transform::Accepts(const char* what, const V& value) {
+    if (Finite(value)) return true;
+    GameObject& o = gameObject();
+    World& world = o.world();
+    const std::string text = "Transform of " + o.name() + ": refused a " + what +
+                             " that is not finite " + Text(value) + "; it keeps its " + what + ".";
+    world.Module<TransformFaults>().faults.Report(o.id(), what, LogLevel::Error, text,
+                                                  world.unscaledTime());
+    return false;
+}
 
 void Transform::MarkDirty() {
     ++changeCounter_;
@@ -58,21 +109,27 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+    // Both or neither.
+    if (!Accepts("rotation", r) || !Accepts("position", p)) return;
     SetRotation(r);
     SetPosition(p);
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (!Accepts("position", p)) return;
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
-    localRotation_ = glm::normalize(r);
+    const glm::quat n = glm::normalize(r);
+    if (!Accepts("rotation", Finite(r) ? n : r)) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (!Accepts("scale", s)) return;
     localScale_ = s;
     MarkDirty();
 }

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// y up, +z forward, +x right.
+// y up, +z forward, +x right. Writes of positions, rotations or scales that are not finite are
+// refused: the old value stays and one error line says so.
 class Transform final : public Component {
   public:
     glm::vec3 position() const;
@@ -67,6 +68,10 @@ class Transform final : public Component {
     friend class World;
 
     void MarkDirty();
+    // A write of a value that is not finite is refused with an error line (counted, not
+    // repeated, while it goes on); the transform keeps its value.
+    template <class V>
+    bool Accepts(const char* what, const V& value);
 
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};

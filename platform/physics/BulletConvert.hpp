@@ -22,23 +22,42 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 }
 
 // What a Bullet object's user pointer holds, kept in its user index.
-enum ObjectKind : int { kKindNone = 0, kKindCollider = 1, kKindBody = 2 };
+enum class ObjectKind : int { None = 0, Collider = 1, Body = 2 };
+
+inline ObjectKind KindOf(const btCollisionObject* o) {
+    return static_cast<ObjectKind>(o->getUserIndex());
+}
+inline void SetKind(btCollisionObject& o, ObjectKind kind) {
+    o.setUserIndex(static_cast<int>(kind));
+}
 
 // Broadphase groups: which kinds of object ever need a contact pair.
-enum Group : int {
-    kGroupDynamic = 1,
-    kGroupStatic = 2,
-    kGroupKinematic = 4,
-    kGroupTrigger = 16,
-    kGroupCharacter = 32,
+enum class Group : int {
+    None = 0,
+    Dynamic = 1,
+    Static = 2,
+    Kinematic = 4,
+    Trigger = 16,
+    Character = 32,
 };
-constexpr int kMaskDynamic =
-    kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger | kGroupCharacter;
-constexpr int kMaskStatic = kGroupDynamic | kGroupTrigger;
-constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
-constexpr int kMaskCharacter = kGroupDynamic | kGroupTrigger;
+constexpr Group operator|(Group a, Group b) {
+    return static_cast<Group>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr Group operator&(Group a, Group b) {
+    return static_cast<Group>(static_cast<int>(a) & static_cast<int>(b));
+}
+// Bullet takes groups and masks as plain ints.
+constexpr int Bits(Group g) {
+    return static_cast<int>(g);
+}
+
+constexpr Group kMaskDynamic =
+    Group::Dynamic | Group::Static | Group::Kinematic | Group::Trigger | Group::Character;
+constexpr Group kMaskStatic = Group::Dynamic | Group::Trigger;
+constexpr Group kMaskKinematic = Group::Dynamic | Group::Trigger;
+constexpr Group kMaskCharacter = Group::Dynamic | Group::Trigger;
 // Triggers overlap everything but other triggers.
-constexpr int kMaskTrigger = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupCharacter;
+constexpr Group kMaskTrigger = Group::Dynamic | Group::Static | Group::Kinematic | Group::Character;
 
 }  // namespace platform::physics_detail
 

@@ -35,12 +35,12 @@ bool Solid(const Collider* c, const Transform& self, int mask) {
 bool ObjectMayCollide(const btCollisionObject* o, const btCollisionObject* self,
                       const Transform& selfTransform, int mask) {
     if (o == self) return false;
-    if (o->getUserIndex() == kKindCollider) return Solid(ColliderOf(o, -1), selfTransform, mask);
-    return o->getUserIndex() == kKindBody;  // parts are checked per hit
+    if (KindOf(o) == ObjectKind::Collider) return Solid(ColliderOf(o, -1), selfTransform, mask);
+    return KindOf(o) == ObjectKind::Body;  // parts are checked per hit
 }
 
 int ChildOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
-    return (o->getUserIndex() == kKindBody && info) ? info->m_triangleIndex : -1;
+    return (KindOf(o) == ObjectKind::Body && info) ? info->m_triangleIndex : -1;
 }
 
 }  // namespace
@@ -76,10 +76,15 @@ struct CharacterController::Sweeper : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0}, point{0, 0, 0};
 };
 
-// Deepest penetration of the capsule into anything solid.
+// Penetrations of the capsule into anything solid: the deepest overall, which the push follows,
+// and the deepest point of each collider, which becomes that surface's contact.
 struct CharacterController::Overlap : btCollisionWorld::ContactResultCallback {
-    Overlap(const btCollisionObject* s, const Transform& t, int m)
-        : self(s), selfTransform(t), mask(m) {}
+    using Surface = OverlapSurface;
+
+    Overlap(const btCollisionObject* s, const Transform& t, int m, std::vector<Surface>& out)
+        : self(s), selfTransform(t), mask(m), surfaces(out) {
+        surfaces.clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ObjectMayCollide(static_cast<const btCollisionObject*>(proxy->m_clientObject), self,
@@ -92,24 +97,37 @@ struct CharacterController::Overlap : btCollisionWorld::ContactResultCallback {
         const bool selfIsA = w0->getCollisionObject() == self;
         const btCollisionObject* other =
             selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
-        const int child = other->getUserIndex() == kKindBody ? (selfIsA ? i1 : i0) : -1;
-        if (!Solid(ColliderOf(other, child), selfTransform, mask)) return 0;
+        const int child = KindOf(other) == ObjectKind::Body ? (selfIsA ? i1 : i0) : -1;
+        Collider* c = ColliderOf(other, child);
+        if (!Solid(c, selfTransform, mask)) return 0;
+        // From the other surface towards the capsule.
+        const glm::vec3 n = ToGlm(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        const glm::vec3 p = ToGlm(selfIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
         if (-d > depth) {
             depth = float(-d);
-            push = ToGlm(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+            push = n;
         }
+        for (Surface& s : surfaces) {
+            if (s.collider != c) continue;
+            if (-d > s.depth) s = Surface{c, float(-d), p, n};
+            return 0;
+        }
+        surfaces.push_back(Surface{c, float(-d), p, n});
         return 0;
     }
 
     const btCollisionObject* self;
     const Transform& selfTransform;
     int mask;
+    std::vector<Surface>& surfaces;
     float depth = 0.f;
     glm::vec3 push{0.f};
 };
 
 CharacterController::CharacterController() {
     hits_.reserve(16);
+    pushHits_.reserve(4);
+    surfaces_.reserve(4);
 }
 CharacterController::~CharacterController() = default;
 
@@ -154,21 +172,31 @@ Bounds CharacterController::WorldBounds() const {
     return Bounds{worldCenter(), glm::vec3(r, worldHeight() * 0.5f, r)};
 }
 
-void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos) {
+void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion) {
     btCollisionObject& object = *object_;
     const float skin = std::max(skinWidth, 0.f);
+    const float len = glm::length(motion);
+    const glm::vec3 dir = len > kTiny ? motion / len : glm::vec3(0.f);
+    pushHits_.clear();
     for (int i = 0; i < kDepenetrationSteps; ++i) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-        Overlap overlap(&object, transform(), collisionMask);
+        Overlap overlap(&object, transform(), collisionMask, surfaces_);
         pw.collisionWorld().contactTest(&object, overlap);
         if (overlap.depth <= 1e-4f) break;
+        // Each surface pushed out of is a contact of the move, found before it travelled.
+        for (const Overlap::Surface& s : surfaces_) {
+            if (s.depth <= 1e-4f) continue;
+            const bool known = std::any_of(pushHits_.begin(), pushHits_.end(),
+                                           [&](const Hit& h) { return h.collider == s.collider; });
+            if (!known) pushHits_.push_back(Hit{s.collider, s.point, s.normal, dir, 0.f});
+        }
         // Out to the skin, so the next sweeps start clear.
         pos += overlap.push * (overlap.depth + skin);
     }
 }
 
 float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass,
-                                     int& flags, PassInfo& info) {
+                                     CollisionFlags& flags, PassInfo& info) {
     const glm::vec3 original = motion;
     const float skin = std::max(skinWidth, 0.f);
     const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
@@ -202,12 +230,12 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
         hits_.push_back(Hit{sweep.collider, ToGlm(sweep.point), n, dir, covered});
         if (pass == Pass::Up) break;  // a ceiling stops the rise, no sliding off it
         if (pass == Pass::Down) {
-            flags |= n.y > 0.05f ? Below : Sides;
+            flags |= n.y > 0.05f ? CollisionFlags::Below : CollisionFlags::Sides;
             info.landed = walkable;
             if (walkable) break;  // settled on ground: no sideways creep
             info.steepLanding = true;
         } else {
-            flags |= walkable ? Below : Sides;
+            flags |= walkable ? CollisionFlags::Below : CollisionFlags::Sides;
             const float feet = pos.y - worldHeight() * 0.5f;
             if (!walkable && sweep.point.y() <= feet + stepOffset + skin) info.lowBlock = true;
         }
@@ -227,8 +255,9 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
 }
 
 glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion,
-                                         float step, float snap, int& flags, PassInfo& info) {
-    flags = 0;
+                                         float step, float snap, CollisionFlags& flags,
+                                         PassInfo& info) {
+    flags = CollisionFlags::None;
     hits_.clear();
     const glm::vec3 side(motion.x, 0.f, motion.z);
     const bool moveSideways = glm::length(side) > kTiny;
@@ -238,7 +267,7 @@ glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const 
     if (rise + step > kTiny) {
         rose = SlidePass(pw, pos, glm::vec3(0.f, rise + step, 0.f), Pass::Up, flags, info);
         if (rose + kTiny < rise)
-            flags |= Above;
+            flags |= CollisionFlags::Above;
         else if (step > 0.f && !hits_.empty())
             hits_.pop_back();  // only the step probe touched: no contact of the real motion
     }
@@ -248,7 +277,7 @@ glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const 
     if (snap > kTiny) {
         const glm::vec3 before = pos;
         const size_t hitCount = hits_.size();
-        const int flagsBefore = flags;
+        const CollisionFlags flagsBefore = flags;
         const PassInfo infoBefore = info;
         SlidePass(pw, pos, glm::vec3(0.f, -(drop + snap), 0.f), Pass::Down, flags, info);
         if (info.landed) return pos;
@@ -268,31 +297,34 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
             Log::Warning("CharacterController.Move called on an inactive controller on " +
                          gameObject().name() + ".");
         warnedInactive_ = true;
-        return None;
+        return CollisionFlags::None;
     }
     World& world = gameObject().world();
     PhysicsWorld& pw = world.Module<PhysicsWorld>();
     if (!Finite(motion)) {
-        Log::Error("CharacterController.Move on " + gameObject().name() +
-                   " got a motion that is not finite; not moving.");
+        pw.ReportRepeated(gameObject(), "CharacterController.Move",
+                          "CharacterController.Move on " + gameObject().name() +
+                              " got a motion that is not finite; not moving.");
         motion = glm::vec3(0.f);
     }
     pw.SyncTransforms();
     if (std::abs(worldRadius() - builtRadius_) > kTiny ||
         std::abs(worldHeight() - builtHeight_) > kTiny) {
         Refresh();  // radius or height changed since the shape was built
-        if (!object_) return None;
+        if (!object_) return CollisionFlags::None;
     }
     const float dt = world.deltaTime();
     if (glm::length(motion) < minMoveDistance) {
         velocity_ = glm::vec3(0.f);
-        return None;
+        return CollisionFlags::None;
     }
 
     const glm::vec3 start = worldCenter();
     glm::vec3 pos = start;
     if (Transform::changeCounter() != cleanCounter_ || pw.topology() != cleanTopology_)
-        Depenetrate(pw, pos);
+        Depenetrate(pw, pos, motion);
+    else
+        pushHits_.clear();
     const glm::vec3 base = pos;
 
     // Grounded and not rising: follow walkable ground down instead of stepping off into the air
@@ -305,14 +337,14 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     }
     // Plain first; only a low obstacle in the way makes it try again stepped up by stepOffset,
     // which saves two long sweeps on open ground.
-    int flags = 0;
+    CollisionFlags flags = CollisionFlags::None;
     PassInfo info;
     pos = RunPasses(pw, pos, motion, 0.f, snap, flags, info);
     const float step = std::clamp(stepOffset, 0.f, worldHeight() * 0.5f);
-    if (info.lowBlock && step > 0.f && (isGrounded() || (flags & Below))) {
+    if (info.lowBlock && step > 0.f && (isGrounded() || HasAny(flags, CollisionFlags::Below))) {
         const glm::vec3 plain = pos;
         altHits_.swap(hits_);
-        int steppedFlags = 0;
+        CollisionFlags steppedFlags = CollisionFlags::None;
         PassInfo stepped;
         const glm::vec3 high = RunPasses(pw, base, motion, step, snap, steppedFlags, stepped);
         const glm::vec2 gainPlain(plain.x - base.x, plain.z - base.z);
@@ -328,6 +360,10 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     }
 
     const glm::vec3 delta = pos - start;
+    // Triggers along the way, so a fast move through a thin one still enters (and leaves) it.
+    if (glm::dot(pos - base, pos - base) > kTiny * kTiny)
+        pw.SweepTriggers(*this, *shape_, btTransform(btQuaternion::getIdentity(), ToBt(base)),
+                         btTransform(btQuaternion::getIdentity(), ToBt(pos)));
     Transform& t = transform();
     const uint64_t before = Transform::changeCounter();
     if (delta.x != 0.f || delta.y != 0.f || delta.z != 0.f) t.SetPosition(t.position() + delta);
@@ -335,7 +371,10 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     cleanCounter_ = Transform::changeCounter();
     cleanTopology_ = pw.topology();
     velocity_ = dt > 0.f ? delta / dt : glm::vec3(0.f);
-    flags_ = static_cast<CollisionFlags>(flags);
+    flags_ = flags;
+    // The surfaces pushed out of come first: they were met before the move went anywhere. They
+    // are contacts, not sides the move ran into, so the flags stay the passes' own.
+    if (!pushHits_.empty()) hits_.insert(hits_.begin(), pushHits_.begin(), pushHits_.end());
 
     if (!hits_.empty()) {
         if (reporting_ == 0) {

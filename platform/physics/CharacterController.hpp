@@ -8,7 +8,28 @@
 
 namespace platform {
 
-enum CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
+// Which sides of the capsule a move touched; a set of bits.
+enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
+
+constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<int>(a) & static_cast<int>(b));
+}
+constexpr CollisionFlags operator~(CollisionFlags a) {
+    return static_cast<CollisionFlags>(~static_cast<int>(a));
+}
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
+constexpr CollisionFlags& operator&=(CollisionFlags& a, CollisionFlags b) {
+    return a = a & b;
+}
+// Whether any flag of `these` is set in `flags`.
+constexpr bool HasAny(CollisionFlags flags, CollisionFlags these) {
+    return (flags & these) != CollisionFlags::None;
+}
 
 class CharacterController : public Collider {
   public:
@@ -32,12 +53,14 @@ class CharacterController : public Collider {
     // grounded. A grounded move that does not rise keeps to walkable ground going down: it
     // settles as far as slopeLimit allows for its sideways distance, if it lands on such ground.
     // Before returning, each contact of the move is reported to OnControllerColliderHit of every
-    // component on this object, with the transform already moved.
+    // component on this object, with the transform already moved. A surface the capsule started
+    // inside and was pushed out of is a contact too (first, with moveLength 0), though it sets no
+    // flag.
     CollisionFlags Move(glm::vec3 motion);
 
     // Displacement achieved by the last Move over the frame/step time it ran in.
     glm::vec3 velocity() const { return velocity_; }
-    bool isGrounded() const { return (flags_ & Below) != 0; }
+    bool isGrounded() const { return HasAny(flags_, CollisionFlags::Below); }
     CollisionFlags collisionFlags() const { return flags_; }
 
     // World centre of the capsule and its scaled radius and total height.
@@ -64,29 +87,37 @@ class CharacterController : public Collider {
         float length;
     };
 
+    struct OverlapSurface {
+        Collider* collider;
+        float depth;
+        glm::vec3 point, normal;
+    };
+
     struct PassInfo {
         bool steepLanding = false;  // the down pass ended on ground steeper than the limit
         bool lowBlock = false;      // the side pass met a steep face low enough to step onto
         bool landed = false;        // the down pass ended on walkable ground
     };
 
-    // Pushes the capsule centre out of anything it overlaps.
-    void Depenetrate(PhysicsWorld& pw, glm::vec3& pos);
+    // Pushes the capsule centre out of anything it overlaps, noting each surface in pushHits_.
+    void Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion);
     // Rise (by the motion's upward part plus `step`), slide sideways, settle down (up to `snap`
     // further when that lands on walkable ground).
     glm::vec3 RunPasses(PhysicsWorld& pw, glm::vec3 pos, const glm::vec3& motion, float step,
-                        float snap, int& flags, PassInfo& info);
+                        float snap, CollisionFlags& flags, PassInfo& info);
     // One pass of collide-and-slide from pos along motion; returns the distance covered.
-    float SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass, int& flags,
-                    PassInfo& info);
+    float SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass,
+                    CollisionFlags& flags, PassInfo& info);
     void Report(const std::vector<Hit>& hits);
 
     glm::vec3 velocity_{0.f};
-    CollisionFlags flags_ = None;
+    CollisionFlags flags_ = CollisionFlags::None;
     float builtRadius_ = 0.f, builtHeight_ = 0.f;  // of the Bullet capsule
     std::vector<Hit> hits_;                        // contacts of the move, reported at its end
     std::vector<Hit> reportBuffer_;
-    std::vector<Hit> altHits_;  // the other attempt's contacts while both are weighed
+    std::vector<Hit> altHits_;              // the other attempt's contacts while both are weighed
+    std::vector<Hit> pushHits_;             // surfaces the move's start was pushed out of
+    std::vector<OverlapSurface> surfaces_;  // scratch of the overlap test
     // Nothing moved or joined since the last move ended clear of everything: no overlap test.
     uint64_t cleanCounter_ = ~uint64_t{0};
     uint64_t cleanTopology_ = ~uint64_t{0};

@@ -67,6 +67,31 @@ bool Joins(const Collider& c, bool concave, bool controller) {
     return !c.isTrigger && !concave && !controller;
 }
 
+// Continuous collision for a dynamic body, from its size: a step longer than its thinnest half
+// extent may carry it through something thin, so such a step is swept and stops at the first
+// contact (see DynamicsWorld). The swept sphere is the largest around the body's origin that
+// stays inside one of its parts, should Bullet ever sweep the body itself.
+// Returns the thinnest half extent (0 for a body without parts).
+float SetContinuousCollision(btRigidBody& body, const btCompoundShape& compound, bool dynamic) {
+    constexpr float kMinSweptRadius = 0.01f;
+    float thinnest = INFINITY, inside = 0.f;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 lo, hi;
+        compound.getChildShape(i)->getAabb(btTransform::getIdentity(), lo, hi);
+        const glm::vec3 half = ToGlm(hi - lo) * 0.5f;
+        thinnest = std::min({thinnest, half.x, half.y, half.z});
+        // The body's origin in the part's own space (parts are only offset, never turned).
+        const glm::vec3 o = -ToGlm(compound.getChildTransform(i).getOrigin());
+        const glm::vec3 below = o - ToGlm(lo), above = ToGlm(hi) - o;
+        inside = std::max(inside, std::min({below.x, below.y, below.z, above.x, above.y, above.z}));
+    }
+    if (!(thinnest > 0.f) || !std::isfinite(thinnest)) thinnest = 0.f;
+    body.setCcdMotionThreshold(dynamic ? thinnest : 0.f);  // 0: off
+    if (dynamic && thinnest > 0.f)
+        body.setCcdSweptSphereRadius(std::clamp(inside, kMinSweptRadius, thinnest));
+    return thinnest;
+}
+
 float DampingFrom(float perSecond) {
     // Roughly v *= 1 - d*dt per step, as Bullet applies (1 - damping)^dt.
     return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f);
@@ -83,9 +108,9 @@ namespace physics_detail {
 
 Collider* ColliderOf(const btCollisionObject* object, int child) {
     if (!object) return nullptr;
-    if (object->getUserIndex() == kKindCollider)
+    if (KindOf(object) == ObjectKind::Collider)
         return static_cast<Collider*>(object->getUserPointer());
-    if (object->getUserIndex() == kKindBody) {
+    if (KindOf(object) == ObjectKind::Body) {
         const auto& list = static_cast<Rigidbody*>(object->getUserPointer())->colliders();
         if (child >= 0 && static_cast<size_t>(child) < list.size())
             return list[static_cast<size_t>(child)];
@@ -102,18 +127,159 @@ bool InMask(const Collider& collider, int mask) {
 
 }  // namespace physics_detail
 
+// A trigger that a move or a fast step passed through, reported with the next step's events.
+struct SweptTouch {
+    Ref<Collider> mover, trigger;
+};
+
+namespace {
+// Every trigger a swept shape enters on its way; one it already overlaps at the start is the
+// ordinary contacts' business.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    TriggerSweep(float length, std::vector<Collider*>& out) : length(length), crossed(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return (proxy->m_collisionFilterGroup & Bits(Group::Trigger)) != 0 &&
+               KindOf(o) == ObjectKind::Collider;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        constexpr float kOnPath = 1e-4f;
+        if (r.m_hitFraction * length <= kOnPath) return m_closestHitFraction;
+        Collider* c = ColliderOf(r.m_hitCollisionObject, -1);
+        if (c && std::find(crossed.begin(), crossed.end(), c) == crossed.end())
+            crossed.push_back(c);
+        return m_closestHitFraction;  // stays 1: every trigger along the way is wanted
+    }
+
+    float length;
+    std::vector<Collider*>& crossed;
+};
+}  // namespace
+
 struct PhysicsWorld::PairRecord {
     uint64_t ka = 0, kb = 0;
     Ref<Collider> a, b;
     bool trigger = false;
 };
 
+namespace {
+
+// The first surface a body's swept sphere meets, as Bullet's own motion clamping finds it:
+// never the body itself, only what it responds to, and not a surface the sphere is leaving.
+struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
+    CcdSweep(btRigidBody& me, btDispatcher& dispatcher, const btVector3& from, const btVector3& to,
+             btScalar allowedPenetration)
+        : ClosestConvexResultCallback(from, to),
+          me(me),
+          dispatcher(dispatcher),
+          allowedPenetration(allowedPenetration) {
+        m_collisionFilterGroup = me.getBroadphaseProxy()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseProxy()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return other->hasContactResponse() && dispatcher.needsCollision(&me, other) &&
+               dispatcher.needsResponse(&me, other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btCollisionObject* other = r.m_hitCollisionObject;
+        if (other == &me || !other->hasContactResponse()) return m_closestHitFraction;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : other->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+        if (n.dot(motion) >= -allowedPenetration) return m_closestHitFraction;
+        // Touching at the start already: the step's contacts have it, and stopping here would
+        // hold a body that slides fast over bumpy ground where it stands.
+        if (r.m_hitFraction * motion.length() < allowedPenetration) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+
+    btRigidBody& me;
+    btDispatcher& dispatcher;
+    btScalar allowedPenetration;
+};
+
+// Bullet clamps the motion of fast bodies (its continuous collision) only for convex shapes;
+// ours are compounds, so the same clamping is done here for them. Each part sweeps its own shape
+// rather than a sphere around the origin, so the body stops touching what it met, not sunk into
+// it by the rest of its size.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void integrateTransforms(btScalar dt) override {
+        rest_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!Clamped(*body, dt)) rest_.push_back(body);
+        }
+        if (!rest_.empty())
+            integrateTransformsInternal(rest_.data(), static_cast<int>(rest_.size()), dt);
+    }
+
+  private:
+    // Moves a fast compound body up to its first contact of the step; false when the plain
+    // integration should move it.
+    bool Clamped(btRigidBody& body, btScalar dt) {
+        body.setHitFraction(1.f);
+        const btCollisionShape* shape = body.getCollisionShape();
+        if (!body.isActive() || body.isStaticOrKinematicObject() || !shape->isCompound() ||
+            body.getCcdSquareMotionThreshold() == 0 || !getDispatchInfo().m_useContinuous)
+            return false;
+        btTransform predicted;
+        body.predictIntegratedTransform(dt, predicted);
+        const btTransform& from = body.getWorldTransform();
+        const btVector3 motion = predicted.getOrigin() - from.getOrigin();
+        if (motion.length2() <= body.getCcdSquareMotionThreshold()) return false;
+        btTransform to = from;  // turning is left to the integration, as Bullet does
+        to.setOrigin(predicted.getOrigin());
+        const auto& compound = *static_cast<const btCompoundShape*>(shape);
+        btScalar fraction = 1.f;
+        btVector3 normal(0, 0, 0);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btCollisionShape* part = compound.getChildShape(i);
+            if (!part->isConvex()) continue;
+            const btTransform& local = compound.getChildTransform(i);
+            const btTransform a = from * local, b = to * local;
+            CcdSweep sweep(body, *getDispatcher(), a.getOrigin(), b.getOrigin(),
+                           getDispatchInfo().m_allowedCcdPenetration);
+            convexSweepTest(static_cast<const btConvexShape*>(part), a, b, sweep);
+            if (sweep.hasHit() && sweep.m_closestHitFraction < fraction) {
+                fraction = sweep.m_closestHitFraction;
+                normal = sweep.m_hitNormalWorld;
+            }
+        }
+        if (!(fraction < 1.f)) return false;
+        body.predictIntegratedTransform(dt * fraction, predicted);
+        body.setHitFraction(fraction);
+        body.proceedToTransform(predicted);
+        // It now touches what it met: the impact takes the speed into that surface, as the next
+        // step's contact would, so that contact does not decide whether it goes on through.
+        if (normal.length2() > 1e-12) {
+            normal.normalize();
+            const btVector3 v = body.getLinearVelocity();
+            const btScalar into = v.dot(normal);
+            if (into < 0) body.setLinearVelocity(v - normal * into);
+        }
+        return true;
+    }
+
+    std::vector<btRigidBody*> rest_;  // scratch, kept for its capacity
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.05f};  // the shape of a body with no colliders
 
     // Per-step scratch, kept to reuse its capacity.
@@ -122,6 +288,12 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> pairs, nextPairs;  // touching pairs, sorted by (ka, kb)
     std::vector<Event> events;
     Collision collision;
+    std::vector<SweptTouch> swept;  // triggers crossed since the last events
+    // Crossed by bodies in this step: Bullet finds a step's contacts at the poses it starts
+    // from, so these join the next step's events, in time with the contacts at their ends.
+    std::vector<SweptTouch> sweptByBodies;
+    std::vector<btTransform> stepStart;  // body poses at the start of the step, by slot
+    std::vector<Collider*> crossed;      // scratch of one sweep
 
     Impl() {
         // We refresh the boxes of what we move ourselves; Bullet only does the active bodies.
@@ -143,16 +315,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kKindCollider) return Usable(ColliderOf(o, -1));
-        return o->getUserIndex() == kKindBody;  // parts are checked one by one
+        if (KindOf(o) == ObjectKind::Collider) return Usable(ColliderOf(o, -1));
+        return KindOf(o) == ObjectKind::Body;  // parts are checked one by one
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
-        const int child = (o->getUserIndex() == kKindBody && r.m_localShapeInfo)
+        const int child = (KindOf(o) == ObjectKind::Body && r.m_localShapeInfo)
                               ? r.m_localShapeInfo->m_triangleIndex
                               : -1;
         Collider* c = ColliderOf(o, child);
-        if (!c || (o->getUserIndex() == kKindBody && !Usable(c))) return m_closestHitFraction;
+        if (!c || (KindOf(o) == ObjectKind::Body && !Usable(c))) return m_closestHitFraction;
         // Behind the real start, or a mesh or ground surface the start lies on (it has no
         // inside to hold the start, so it is skipped here).
         const float along = float(r.m_hitFraction) * total - lead;
@@ -177,6 +349,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    faults_.Flush();
     // Objects go before modules, so normally nothing is left; take out whatever is.
     for (Rigidbody* rb : bodies_) {
         if (rb->body_) impl_->dynamics.removeRigidBody(rb->body_.get());
@@ -213,6 +386,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.builtScale_ = scale;
     c.builtTrigger_ = c.isTrigger;
     c.registered_ = true;
+    if (c.builtTrigger_) ++triggerCount_;
     c.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     ++topology_;
@@ -228,6 +402,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c.registered_) return;
     c.registered_ = false;
+    if (c.builtTrigger_) --triggerCount_;
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c.slot_)] = last;
     last->slot_ = c.slot_;
@@ -247,28 +422,28 @@ void PhysicsWorld::CreateOwnObject(Collider& c) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(c.shape_.get());
     object->setUserPointer(&c);
-    object->setUserIndex(kKindCollider);
+    SetKind(*object, ObjectKind::Collider);
     object->setWorldTransform(PoseOf(c.transform(), c.offset_, c.isController()));
-    int group, mask;
+    Group group, mask;
     if (c.isTrigger) {
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
         object->setActivationState(DISABLE_DEACTIVATION);
-        group = kGroupTrigger;
+        group = Group::Trigger;
         mask = kMaskTrigger;
     } else if (c.isController()) {
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         object->setActivationState(DISABLE_DEACTIVATION);
-        group = kGroupCharacter;
+        group = Group::Character;
         mask = kMaskCharacter;
     } else {
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         object->setActivationState(
             ISLAND_SLEEPING);  // never stepped; bodies and triggers wake pairs
-        group = kGroupStatic;
+        group = Group::Static;
         mask = kMaskStatic;
     }
-    impl_->dynamics.addCollisionObject(object.get(), group, mask);
+    impl_->dynamics.addCollisionObject(object.get(), Bits(group), Bits(mask));
     c.object_ = std::move(object);
     c.syncedVersion_ = c.transform().version();
 }
@@ -376,7 +551,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
                                                   inertia);
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&rb);
-    body->setUserIndex(kKindBody);
+    SetKind(*body, ObjectKind::Body);
     btTransform pose;
     pose.setOrigin(ToBt(t.position()));
     pose.setRotation(ToBt(t.rotation()));
@@ -388,8 +563,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     if (rb.colliders_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
     body->setActivationState(DISABLE_DEACTIVATION);
-    dyn.addRigidBody(body.get(), kinematic ? kGroupKinematic : kGroupDynamic,
-                     kinematic ? kMaskKinematic : kMaskDynamic);
+    rb.thinnest_ =
+        rb.colliders_.empty() ? 0.f : SetContinuousCollision(*body, *compound, !kinematic);
+    dyn.addRigidBody(body.get(), Bits(kinematic ? Group::Kinematic : Group::Dynamic),
+                     Bits(kinematic ? kMaskKinematic : kMaskDynamic));
     if (!kinematic) {
         body->setLinearVelocity(ToBt(rb.velocity_));
         body->setAngularVelocity(ToBt(angular));
@@ -545,15 +722,68 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
     return true;
 }
 
+// ---------------------------------------------------------------- swept triggers
+
+void PhysicsWorld::SweepTriggers(Collider& mover, const btCollisionShape& shape,
+                                 const btTransform& from, const btTransform& to) {
+    SweepTriggersInto(impl_->swept, mover, shape, from, to);
+}
+
+void PhysicsWorld::SweepTriggersInto(std::vector<SweptTouch>& into, Collider& mover,
+                                     const btCollisionShape& shape, const btTransform& from,
+                                     const btTransform& to) {
+    if (triggerCount_ == 0 || !shape.isConvex() || mover.isTrigger) return;
+    const float length = float((to.getOrigin() - from.getOrigin()).length());
+    if (!(length > 1e-5f)) return;
+    Impl& im = *impl_;
+    im.crossed.clear();
+    TriggerSweep sweep(length, im.crossed);
+    im.dynamics.convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, sweep);
+    for (Collider* t : im.crossed) {
+        if (!t->registered_) continue;
+        const bool known = std::any_of(into.begin(), into.end(), [&](const SweptTouch& s) {
+            return s.mover.Get() == &mover && s.trigger.Get() == t;
+        });
+        if (!known) into.push_back(SweptTouch{Ref<Collider>(mover), Ref<Collider>(*t)});
+    }
+}
+
+void PhysicsWorld::SweepFastBodies() {
+    Impl& im = *impl_;
+    if (triggerCount_ == 0) return;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = *bodies_[i];
+        if (!rb.body_ || !rb.compound_ || !(rb.thinnest_ > 0.f)) continue;
+        const btTransform& from = im.stepStart[i];
+        btTransform to = rb.body_->getWorldTransform();
+        const btScalar moved2 = (to.getOrigin() - from.getOrigin()).length2();
+        if (moved2 <= btScalar(rb.thinnest_) * rb.thinnest_) continue;
+        to.setBasis(from.getBasis());  // the path, not the turn
+        const btCompoundShape& compound = *rb.compound_;
+        for (int k = 0; k < compound.getNumChildShapes(); ++k) {
+            Collider* part = ColliderOf(rb.body_.get(), k);
+            if (!part) continue;
+            const btTransform& local = compound.getChildTransform(k);
+            // A kinematic move is in place before Bullet looks for contacts, so its crossings
+            // join this step's events; a dynamic body's join the next step's.
+            SweepTriggersInto(rb.builtKinematic_ ? im.swept : im.sweptByBodies, *part,
+                              *compound.getChildShape(k), from * local, to * local);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::PrepareBodies(float dt) {
     (void)dt;
+    impl_->stepStart.resize(bodies_.size());
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
         if (rb.isKinematic != rb.builtKinematic_ || rb.mass != rb.builtMass_) RebuildBody(rb);
         btRigidBody& b = *rb.body_;
         const bool kinematic = rb.builtKinematic_;
+        // A kinematic body's move is a path from where it stood; a dynamic body's is a jump.
+        if (kinematic) impl_->stepStart[i] = b.getWorldTransform();
         b.setGravity(rb.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
         b.setDamping(DampingFrom(rb.drag), DampingFrom(rb.angularDrag));
         b.setAngularFactor(rb.freezeRotation ? 0.f : 1.f);
@@ -565,6 +795,7 @@ void PhysicsWorld::PrepareBodies(float dt) {
             if (!kinematic) b.setInterpolationWorldTransform(pose);
             impl_->dynamics.updateSingleAabb(&b);
         }
+        if (!kinematic) impl_->stepStart[i] = b.getWorldTransform();
         if (!kinematic && (rb.force_.x != 0.f || rb.force_.y != 0.f || rb.force_.z != 0.f))
             b.applyCentralForce(ToBt(rb.force_));
         rb.force_ = glm::vec3(0.f);
@@ -590,12 +821,28 @@ void PhysicsWorld::PhysicsStep(float dt) {
     SyncTransforms();
     PrepareBodies(dt);
     impl_->dynamics.stepSimulation(dt, 0);
+    SweepFastBodies();
     ReadBackBodies(dt);
     DispatchEvents();
+    // What bodies crossed in this step is reported with the next step's contacts.
+    auto& im = *impl_;
+    im.swept.insert(im.swept.end(), im.sweptByBodies.begin(), im.sweptByBodies.end());
+    im.sweptByBodies.clear();
+}
+
+void PhysicsWorld::EndFrame() {
+    faults_.Sweep(world_.unscaledTime());
+}
+
+void PhysicsWorld::ReportRepeated(const GameObject& object, std::string_view call,
+                                  std::string_view text) {
+    faults_.Report(object.id(), call, LogLevel::Error, text, world_.unscaledTime());
 }
 
 void PhysicsWorld::SceneUnloaded() {
     std::erase_if(impl_->pairs, [](const PairRecord& p) { return !p.a || !p.b; });
+    for (auto* list : {&impl_->swept, &impl_->sweptByBodies})
+        std::erase_if(*list, [](const SweptTouch& s) { return !s.mover || !s.trigger; });
 }
 
 // ---------------------------------------------------------------- events
@@ -699,6 +946,19 @@ void PhysicsWorld::DispatchEvents() {
         }
         im.touches.push_back(t);
     }
+    // Triggers passed through since the last events touch for this step, like a contact.
+    uint32_t order = static_cast<uint32_t>(manifolds);
+    for (const SweptTouch& st : im.swept) {
+        Collider* a = st.mover.Get();
+        Collider* b = st.trigger.Get();
+        if (!a || !b || a == b || !a->registered_ || !b->registered_ || a->isTrigger ||
+            !b->isTrigger)
+            continue;
+        if (b->id() < a->id()) std::swap(a, b);
+        im.touches.push_back(Touch{a->id(), b->id(), a, b, true,
+                                   static_cast<uint32_t>(im.rawContacts.size()), 0, order++});
+    }
+    im.swept.clear();
     std::sort(im.touches.begin(), im.touches.end(), [](const Touch& x, const Touch& y) {
         if (x.ka != y.ka) return x.ka < y.ka;
         if (x.kb != y.kb) return x.kb < y.kb;

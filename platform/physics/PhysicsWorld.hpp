@@ -8,21 +8,28 @@
 
 #include "platform/core/EngineModule.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/core/RepeatedFault.hpp"
 #include "platform/physics/RaycastHit.hpp"
 
+class btCollisionShape;
 class btCollisionWorld;
+class btTransform;
 
 namespace platform {
 
 class CharacterController;
 class Collider;
+class GameObject;
 class Rigidbody;
 class World;
+struct SweptTouch;
 
 // Events of a physics step come from Bullet's contact manifolds, diffed against the last step:
 // enter on the first step two colliders touch, stay on every later step while they do, exit once.
 // They go to every component (enabled or not) of each collider's object, naming the other
 // collider. Triggers pair with anything but other triggers; collisions need a dynamic body.
+// A trigger that a controller's move or a fast body's step passed through without ending inside
+// it touches for one step all the same (enter, then exit at the next step).
 // A collider that is disabled or deactivated leaves its pairs: the other side gets its exit at
 // the next step and the one that left gets nothing. A destroyed collider's partners get their
 // exit during the destroy, while it still exists; nothing is ever sent to or about a freed one.
@@ -50,6 +57,11 @@ class PhysicsWorld : public EngineModule {
 
     void PhysicsStep(float dt) override;
     void SceneUnloaded() override;
+    void EndFrame() override;
+
+    // An error that bad input may repeat every step (a motion that is not finite): the first
+    // line, then a count once a second, per object and call.
+    void ReportRepeated(const GameObject& object, std::string_view call, std::string_view text);
 
   private:
     friend class Collider;
@@ -72,6 +84,16 @@ class PhysicsWorld : public EngineModule {
     // Called after the controller wrote its own transform, so a lone move costs no resync.
     void ControllerMoved(CharacterController& cc, uint64_t counterBefore);
 
+    // Notes the triggers a convex shape enters between two poses; they touch its collider in
+    // the next step's events.
+    void SweepTriggers(Collider& mover, const btCollisionShape& shape, const btTransform& from,
+                       const btTransform& to);
+    void SweepTriggersInto(std::vector<SweptTouch>& into, Collider& mover,
+                           const btCollisionShape& shape, const btTransform& from,
+                           const btTransform& to);
+    // Sweeps the parts of every body that moved further than its thinnest half extent this step.
+    void SweepFastBodies();
+
     void PrepareBodies(float dt);
     void ReadBackBodies(float dt);
     void DispatchEvents();
@@ -87,8 +109,10 @@ class PhysicsWorld : public EngineModule {
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     uint64_t syncedCounter_ = ~uint64_t{0};
     uint64_t topology_ = 0;
+    int triggerCount_ = 0;            // registered triggers: no sweeps without any
     bool collisionBusy_ = false;      // the shared collision record is in use
     std::vector<Collider*> rescale_;  // scratch: colliders whose scale changed
+    RepeatedFault faults_;
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/BulletConvert.hpp"
@@ -11,6 +14,29 @@ namespace platform {
 
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
+
+namespace {
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// A value that is not finite would spread through the simulation: refused, with an error that
+// is counted rather than repeated while the caller keeps sending it.
+template <class V>
+bool Refused(Rigidbody& rb, const char* call, const V& value) {
+    if (Finite(value)) return false;
+    GameObject& o = rb.gameObject();
+    o.world().Module<PhysicsWorld>().ReportRepeated(
+        o, call,
+        std::string(call) + " on " + o.name() + " got a value that is not finite; ignored.");
+    return true;
+}
+
+}  // namespace
 
 Rigidbody::Rigidbody() = default;
 
@@ -32,6 +58,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(glm::vec3 v) {
+    if (Refused(*this, "Rigidbody.SetVelocity", v)) return;
     velocity_ = v;
     if (body_ && !builtKinematic_) {
         body_->setLinearVelocity(ToBt(v));
@@ -44,6 +71,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 w) {
+    if (Refused(*this, "Rigidbody.SetAngularVelocity", w)) return;
     if (body_ && !builtKinematic_) {
         body_->setAngularVelocity(ToBt(w));
         body_->activate(true);
@@ -58,28 +86,31 @@ glm::quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(glm::vec3 p) {
+    if (Refused(*this, "Rigidbody.MovePosition", p)) return;
     pendingPosition_ = p;
     hasPendingPosition_ = true;
 }
 
 void Rigidbody::MoveRotation(glm::quat r) {
+    if (Refused(*this, "Rigidbody.MoveRotation", r)) return;
     pendingRotation_ = r;
     hasPendingRotation_ = true;
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
+    if (Refused(*this, "Rigidbody.AddForce", force)) return;
     const float m = std::max(mass, 1e-4f);
     switch (mode) {
-        case Force:
+        case ForceMode::Force:
             force_ += force;
             break;
-        case Acceleration:
+        case ForceMode::Acceleration:
             force_ += force * m;
             break;
-        case Impulse:
+        case ForceMode::Impulse:
             SetVelocity(velocity() + force / m);
             break;
-        case VelocityChange:
+        case ForceMode::VelocityChange:
             SetVelocity(velocity() + force);
             break;
     }

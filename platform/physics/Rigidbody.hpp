@@ -16,7 +16,7 @@ namespace platform {
 class Collider;
 class PhysicsWorld;
 
-enum ForceMode : int { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
+enum class ForceMode : int { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
 
 class Rigidbody : public Component {
   public:
@@ -41,7 +41,7 @@ class Rigidbody : public Component {
     // Takes the body there at the next physics step (kinematic: sweeping, pushing what it meets).
     void MovePosition(glm::vec3 position);
     void MoveRotation(glm::quat rotation);
-    void AddForce(glm::vec3 force, ForceMode mode = Force);
+    void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
 
     // The non-trigger colliders of this object that form the body.
     const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -62,6 +62,7 @@ class Rigidbody : public Component {
     glm::vec3 kinematicVelocity_{0.f};
     glm::vec3 builtScale_{1.f};
     float builtMass_ = 1.f;
+    float thinnest_ = 0.f;  // thinnest half extent of the parts: longer steps are swept
     uint64_t syncedVersion_ = ~uint64_t{0};
     int slot_ = -1;
     bool hasPendingPosition_ = false;

@@ -1,6 +1,8 @@
 #include "player/locomotion/PlayerController.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
@@ -220,6 +222,8 @@ void PlayerController::OnUpdate() {
         }
     }
 
+    WarnIfSkinOutreachesProbes();
+
     if (wallJumping.showWallJumpDetectors) DrawWallDetectors();
 
     if (auto* a = gameObject().GetComponent<platform::Animator>()) animator = a;
@@ -278,6 +282,24 @@ void PlayerController::OnUpdate() {
 
     // Once off the ground, or blocked above, the launch is over.
     if (jumpPerformed && (!grounded.currentlyGrounded || headHit)) jumpPerformed = false;
+}
+
+void PlayerController::WarnIfSkinOutreachesProbes() {
+    // The controller stands its skin width above the ground, and the probes reach
+    // maxGroundedDistance below the feet point, 0.1 above the collider's bottom: a skin that
+    // reaches that far leaves the ground out of reach, and the dinosaur is never grounded.
+    CharacterController* cc = ActiveController();
+    const float reach = maxGroundedDistance2 - 0.1f;
+    const bool outreaches = cc && cc->skinWidth >= reach;
+    if (outreaches && !warnedSkin_) {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "skin width %g reaches the ground probes' %g",
+                      double(cc->skinWidth), double(reach));
+        platform::Log::Warning("PlayerController on " + gameObject().name() +
+                               ": the character controller's " + figures +
+                               " below the collider; the dinosaur can never be grounded.");
+    }
+    warnedSkin_ = outreaches;  // once per setting that is out of reach
 }
 
 void PlayerController::HeadHitTest() {

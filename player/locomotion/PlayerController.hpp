@@ -167,6 +167,7 @@ class PlayerController : public platform::Component {
     void WallJump();
     void DrawWallDetectors() const;
     void HeadHitTest();
+    void WarnIfSkinOutreachesProbes();
     void Landing(bool performedBefore);
 
     // Physics step phases.
@@ -217,6 +218,7 @@ class PlayerController : public platform::Component {
 
     bool warnedNoCamera_ = false;
     bool warnedNoCollider_ = false;
+    bool warnedSkin_ = false;
     static inline std::uint64_t castsMade_ = 0;
 };
 

@@ -21,7 +21,7 @@ TEST(CharacterController, FallsOntoFlatGroundAndStopsWithoutDrift) {
     EXPECT_EQ(p.x, 0.25f);
     EXPECT_EQ(p.z, -0.5f);
     EXPECT_TRUE(cc.isGrounded());
-    EXPECT_EQ(cc.collisionFlags(), Below);
+    EXPECT_EQ(cc.collisionFlags(), CollisionFlags::Below);
     EXPECT_NEAR(glm::length(cc.velocity()), 0.f, 0.05f);
     ASSERT_FALSE(RecorderOf(cc).controllerHits.empty());
     EXPECT_EQ(RecorderOf(cc).controllerHits.back().collider, &ground);
@@ -64,7 +64,7 @@ TEST(CharacterController, ClimbsSlopesUpToItsLimitOnly) {
         } else {
             EXPECT_LT(p.x, 2.f);
             EXPECT_LT(p.y, 0.2f);
-            EXPECT_TRUE(cc.collisionFlags() & Sides);
+            EXPECT_TRUE(HasAny(cc.collisionFlags(), CollisionFlags::Sides));
         }
         EXPECT_NEAR(p.z, 0.f, 1e-3f);
     }
@@ -85,8 +85,8 @@ TEST(CharacterController, SlidesAlongAWallAtFortyFiveDegrees) {
     // Pressed against the wall the achieved velocity is only the along-wall part.
     EXPECT_NEAR(cc.velocity().x, 0.f, 0.05f);
     EXPECT_NEAR(cc.velocity().z, s / kStep, 0.05f);
-    EXPECT_TRUE(cc.collisionFlags() & Sides);
-    EXPECT_TRUE(cc.collisionFlags() & Below);
+    EXPECT_TRUE(HasAny(cc.collisionFlags(), CollisionFlags::Sides));
+    EXPECT_TRUE(HasAny(cc.collisionFlags(), CollisionFlags::Below));
     bool wallHit = false;
     for (auto& h : RecorderOf(cc).controllerHits) {
         if (h.collider != &wall) continue;
@@ -109,7 +109,7 @@ TEST(CharacterController, StopsUnderALowCeiling) {
     tw.Frames(10);
     const Bounds b = cc.bounds();
     EXPECT_NEAR(b.max().y, 2.5f - cc.skinWidth, 0.01f);
-    EXPECT_TRUE(cc.collisionFlags() & Above);
+    EXPECT_TRUE(HasAny(cc.collisionFlags(), CollisionFlags::Above));
     ASSERT_FALSE(RecorderOf(cc).controllerHits.empty());
     const auto& h = RecorderOf(cc).controllerHits.back();
     EXPECT_EQ(h.collider, &ceiling);
@@ -123,12 +123,12 @@ TEST(CharacterController, VelocityIsTheAchievedDisplacementOverTheStep) {
     DriverOf(cc).motion = {0.1f, 0, 0};
     tw.Frame();
     EXPECT_NEAR(cc.velocity().x, 5.f, 1e-3f);
-    EXPECT_EQ(cc.collisionFlags(), None);
+    EXPECT_EQ(cc.collisionFlags(), CollisionFlags::None);
     // Head-on into a wall it barely moves.
     Box("Wall", {0.95f, 5, 0}, {0.2f, 10, 10});  // face 0.25 ahead
     tw.Frames(5);
     EXPECT_NEAR(cc.velocity().x, 0.f, 0.05f);
-    EXPECT_EQ(cc.collisionFlags(), Sides);
+    EXPECT_EQ(cc.collisionFlags(), CollisionFlags::Sides);
 }
 
 TEST(CharacterController, TransformWritesTakeEffectForTheNextMoveAndCasts) {
@@ -190,7 +190,7 @@ TEST(CharacterController, DisabledControllerNeitherMovesNorIsHit) {
     auto& cc = Controller({0, 0, 0});
     cc.SetEnabled(false);
     LogCapture log;
-    EXPECT_EQ(cc.Move({1, 0, 0}), None);
+    EXPECT_EQ(cc.Move({1, 0, 0}), CollisionFlags::None);
     EXPECT_EQ(cc.transform().position(), glm::vec3(0, 0, 0));
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
@@ -286,7 +286,7 @@ TEST(CharacterController, StopsInACornerWithoutJitter) {
     EXPECT_LE(p.z, 1.5f);
     EXPECT_GT(p.x, 1.5f - cc.skinWidth - 0.02f);
     EXPECT_GT(p.z, 1.5f - cc.skinWidth - 0.02f);
-    EXPECT_EQ(cc.collisionFlags(), Sides | Below);
+    EXPECT_EQ(cc.collisionFlags(), CollisionFlags::Sides | CollisionFlags::Below);
     EXPECT_NEAR(glm::length(cc.velocity()), 0.f, 1e-4f);
 }
 
@@ -318,10 +318,10 @@ TEST(CharacterController, AHugeMoveStopsAtAThinWall) {
     Box("Shelf", {-5, 10, 0}, {4, 0.02f, 4});  // top at 10.01
     auto& cc = Controller({0, 0.08f, 0});
     tw.Frame();
-    EXPECT_EQ(cc.Move({50, 0, 0}), Sides);
+    EXPECT_EQ(cc.Move({50, 0, 0}), CollisionFlags::Sides);
     EXPECT_NEAR(cc.transform().position().x, 9.99f - 0.5f - cc.skinWidth, 0.01f);
     cc.transform().SetPosition({-5, 30, 0});
-    EXPECT_EQ(cc.Move({0, -50, 0}), Below);
+    EXPECT_EQ(cc.Move({0, -50, 0}), CollisionFlags::Below);
     EXPECT_NEAR(cc.transform().position().y, 10.01f + cc.skinWidth, 0.01f);
 }
 
@@ -339,7 +339,7 @@ TEST(CharacterController, SeveralMovesPerStepAndZeroMotion) {
     EXPECT_NEAR(cc.velocity().x, 0.03f / kStep, 1e-3f);
     EXPECT_TRUE(cc.isGrounded());
     const glm::vec3 before = cc.transform().position();
-    EXPECT_EQ(cc.Move({0, 0, 0}), None);
+    EXPECT_EQ(cc.Move({0, 0, 0}), CollisionFlags::None);
     EXPECT_EQ(cc.transform().position(), before);
     EXPECT_EQ(cc.velocity(), glm::vec3(0.f));
 }
@@ -379,3 +379,37 @@ TEST(CharacterController, AMoveStartingSlightlyInsideTheGroundComesOutAndMovesFu
 }
 
 }  // namespace
+
+TEST(CharacterController, ReportsEachSurfaceItIsPushedOutOf) {
+    testing_support::TestWorld tw(kStep);
+    auto& ground = Ground();
+    auto& wall = Box("Wall", {2.5f, 2, 0}, {1, 4, 10});  // face at x = 2
+    // 0.2 into the ground and 0.1 into the wall; the move itself goes away from both.
+    auto& cc = Controller({1.6f, -0.2f, 0});
+    auto& rec = RecorderOf(cc);
+    rec.Clear();
+    DriverOf(cc).motion = {-0.1f, 0.05f, 0};
+    tw.Frame();
+    ASSERT_EQ(rec.controllerHits.size(), 2u);
+    EXPECT_FALSE(rec.hitOutsideMove);
+    for (const ControllerColliderHit& h : rec.controllerHits) {
+        EXPECT_EQ(h.controller, &cc);
+        EXPECT_EQ(h.moveLength, 0.f);  // met at the start of the move
+        EXPECT_NEAR(glm::distance(h.moveDirection, glm::normalize(glm::vec3(-0.1f, 0.05f, 0))), 0.f,
+                    1e-5f);
+        if (h.collider == &ground) {
+            EXPECT_NEAR(h.normal.y, 1.f, 1e-3f);
+            EXPECT_NEAR(h.point.y, 0.f, 1e-3f);
+        } else {
+            EXPECT_EQ(h.collider, &wall);
+            EXPECT_NEAR(h.normal.x, -1.f, 1e-3f);
+            EXPECT_NEAR(h.point.x, 2.f, 1e-3f);
+            EXPECT_GT(h.point.y, 0.f);
+        }
+    }
+    EXPECT_NE(rec.controllerHits[0].collider, rec.controllerHits[1].collider);
+    // Clear of both now: the next move reports nothing.
+    rec.Clear();
+    tw.Frame();
+    EXPECT_TRUE(rec.controllerHits.empty());
+}

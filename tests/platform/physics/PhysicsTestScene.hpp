@@ -106,7 +106,7 @@ class Recorder : public Component {
 class Driver : public Component {
   public:
     glm::vec3 motion{0.f};
-    CollisionFlags lastFlags = None;
+    CollisionFlags lastFlags = CollisionFlags::None;
     bool inside = false;
 
     void OnFixedUpdate() override {

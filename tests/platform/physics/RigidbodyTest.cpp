@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/platform/physics/PhysicsTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -92,6 +96,65 @@ TEST(Rigidbody, KinematicBodiesOnlyMoveWhenMoved) {
     rb->isKinematic = false;
     tw.Frames(10);
     EXPECT_LT(crate.transform().position().y, 5.f);
+}
+
+// The game's terminal fall speed: 1.8 units per step.
+constexpr float kFallSpeed = 90.f;
+
+struct FastTarget {
+    const char* name;
+    std::function<void()> build;  // something whose top lies at y = 0 around the origin
+};
+
+TEST(Rigidbody, AFastBodyStopsOnThinTargetsFromEveryStartHeight) {
+    const std::vector<FastTarget> targets = {
+        {"1-unit box",
+         [] {
+             Box("Box", {0, -0.5f, 0}, {1, 1, 1});
+         }},
+        {"height field",
+         [] {
+             Spawn<TerrainCollider>("Field", {-5, 0, -5}, [](TerrainCollider& t) {
+                 t.resolutionX = t.resolutionZ = 11;
+                 t.heights.assign(121, 0.f);
+             });
+         }},
+    };
+    const std::vector<std::pair<const char*, std::function<void(GameObject&)>>> bodies = {
+        {"sphere 0.25", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 0.25f; }},
+        {"box 0.5", [](GameObject& o) { o.AddComponent<BoxCollider>().size = glm::vec3(0.5f); }},
+        {"capsule standing on its origin",
+         [](GameObject& o) {
+             auto& c = o.AddComponent<CapsuleCollider>();
+             c.radius = 0.3f;
+             c.height = 1.5f;
+             c.center = {0, 0.75f, 0};
+         }},
+    };
+    for (const auto& target : targets) {
+        for (const auto& [bodyName, addShape] : bodies) {
+            // Start heights spread over one step's travel, so every phase of the step is met.
+            for (int k = 0; k < 10; ++k) {
+                const float start = 3.f + 0.18f * float(k);
+                SCOPED_TRACE(std::string(target.name) + ", " + bodyName + ", from " +
+                             std::to_string(start));
+                testing_support::TestWorld tw(0.02f);
+                target.build();
+                Template falling{"Falling", [&](GameObject& root) {
+                                     addShape(root);
+                                     root.AddComponent<Rigidbody>().useGravity = false;
+                                 }};
+                GameObject& o =
+                    *tw->Instantiate(falling, {0.1f, start, 0.2f}, glm::quat(1, 0, 0, 0));
+                o.GetComponent<Rigidbody>()->SetVelocity({0, -kFallSpeed, 0});
+                tw.Frames(10);
+                // Stopped on the top, not in the air above it and not through it.
+                const float bottom = o.GetComponent<Collider>()->bounds().min().y;
+                EXPECT_GT(bottom, -0.05f);
+                EXPECT_LT(bottom, 0.05f);
+            }
+        }
+    }
 }
 
 }  // namespace

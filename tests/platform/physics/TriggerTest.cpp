@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/platform/physics/PhysicsTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -195,6 +199,97 @@ TEST(Trigger, TriggersDoNotTriggerEachOther) {
     auto& rec = other.gameObject().AddComponent<Recorder>();
     s.tw.Frames(3);
     EXPECT_TRUE(rec.entries.empty());
+}
+
+// Moves its kinematic body by `step` in every physics step.
+class KinematicDriver : public Component {
+  public:
+    glm::vec3 step{0.f};
+    void OnFixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody>();
+        rb->MovePosition(rb->position() + step);
+    }
+};
+
+// A mover 1 unit tall crossing a 0.1 thick trigger at 1.8 units per step (the game's terminal fall
+// speed) ends a step inside it only from some start heights; the swept path finds it from all.
+TEST(Trigger, FastMoversEnterAndLeaveAThinTriggerFromEveryStartHeight) {
+    struct Mover {
+        const char* name;
+        std::function<Collider&(glm::vec3)> make;
+    };
+    const std::vector<Mover> movers = {
+        {"controller",
+         [](glm::vec3 at) -> Collider& {
+             auto& cc = Spawn<CharacterController>("Dino", at, [](CharacterController& c) {
+                 c.radius = 0.25f;
+                 c.height = 1.f;
+                 c.gameObject().AddComponent<Recorder>();
+                 c.gameObject().AddComponent<Driver>().motion = {0, -1.8f, 0};
+             });
+             return cc;
+         }},
+        {"rigid body",
+         [](glm::vec3 at) -> Collider& {
+             auto& capsule = Spawn<CapsuleCollider>("Crate", at, [](CapsuleCollider& c) {
+                 c.radius = 0.25f;
+                 c.height = 1.f;
+                 c.gameObject().AddComponent<Rigidbody>().useGravity = false;
+                 c.gameObject().AddComponent<Recorder>();
+             });
+             capsule.attachedRigidbody()->SetVelocity({0, -90.f, 0});
+             return capsule;
+         }},
+        {"kinematic body",
+         [](glm::vec3 at) -> Collider& {
+             auto& capsule = Spawn<CapsuleCollider>("Lift", at, [](CapsuleCollider& c) {
+                 c.radius = 0.25f;
+                 c.height = 1.f;
+                 c.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+                 c.gameObject().AddComponent<Recorder>();
+                 c.gameObject().AddComponent<KinematicDriver>().step = {0, -1.8f, 0};
+             });
+             return capsule;
+         }},
+    };
+    const Calls expected{"TriggerEnter", "TriggerExit"};
+    for (const Mover& m : movers) {
+        for (int k = 0; k < 10; ++k) {
+            const float start = 5.f + 0.18f * float(k);  // every phase of one step's travel
+            SCOPED_TRACE(std::string(m.name) + " from " + std::to_string(start));
+            testing_support::TestWorld tw(0.02f);
+            auto& zone = Box("Zone", {0, 0, 0}, {4, 0.1f, 4}, glm::quat(1, 0, 0, 0), true);
+            auto& zoneRec = zone.gameObject().AddComponent<Recorder>();
+            Collider& mover = m.make({0.3f, start, -0.2f});
+            tw.Frames(8);
+            ASSERT_LT(mover.bounds().max().y, -1.f);  // well past it
+            Calls got;
+            for (auto& e : RecorderOf(mover).entries) {
+                got.push_back(e.what);
+                EXPECT_EQ(e.other, &zone);
+            }
+            EXPECT_EQ(got, expected);
+            Calls zoneGot;
+            for (auto& e : zoneRec.entries) {
+                zoneGot.push_back(e.what);
+                EXPECT_EQ(e.other, &mover);
+            }
+            EXPECT_EQ(zoneGot, expected);
+        }
+    }
+}
+
+TEST(Trigger, AMoveThatStartsInsideAndLeavesExitsAtOnce) {
+    TriggerScene s;  // the zone spans x in [-1, 1]
+    auto& cc = Spawn<CharacterController>("Dino", {0, -1, 0}, [](CharacterController& c) {
+        c.gameObject().AddComponent<Recorder>();
+    });
+    s.tw.Frame();
+    auto& rec = RecorderOf(cc);
+    ASSERT_EQ(s.Calls(rec), Calls{"TriggerEnter"});
+    cc.Move({5, 0, 0});  // out through the side: nothing new is entered on the way
+    s.tw.Frame();
+    EXPECT_EQ(s.Calls(rec), (Calls{"TriggerEnter", "TriggerExit"}));
 }
 
 }  // namespace

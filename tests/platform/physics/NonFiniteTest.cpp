@@ -1,0 +1,111 @@
+// Motions, velocities, forces and poses that are not finite are refused before they reach the
+// simulation, and a caller that sends one every step gets one line and then a count a second.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/platform/physics/PhysicsTestScene.hpp"
+#include "tests/support/TestWorld.hpp"
+
+using namespace platform;
+using namespace physics_test;
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Every refused call is in the first line or in a count after it.
+unsigned long long RefusedCalls(const std::vector<std::string>& lines) {
+    if (lines.empty()) return 0;
+    unsigned long long total = 1;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const size_t at = lines[i].find(" (repeated ");
+        EXPECT_NE(at, std::string::npos) << lines[i];
+        if (at == std::string::npos) continue;
+        EXPECT_EQ(lines[i].substr(0, at), lines[0]);
+        total += std::stoull(lines[i].substr(at + 11));
+    }
+    return total;
+}
+
+TEST(NonFinite, ANaNMoveEveryStepIsRefusedAndCountedNotLoggedEachTime) {
+    testing_support::TestWorld tw(0.02f);
+    Ground();
+    auto& cc = Controller({0, 0.08f, 0});
+    tw.Frames(5);
+    const glm::vec3 before = cc.transform().position();
+    LogCapture log;
+    DriverOf(cc).motion = {kNaN, 0, 0};
+    tw.Frames(150);  // 3 s
+    const auto during = log.Texts(LogLevel::Error);
+    ASSERT_EQ(during.size(), 3u);  // the first, then a count at about 1 s and 2 s
+    EXPECT_EQ(during[0],
+              "CharacterController.Move on Dino got a motion that is not finite; not moving.");
+    DriverOf(cc).motion = {0, -0.1f, 0};
+    tw.Frames(60);  // it stops: one last count
+    const auto lines = log.Texts(LogLevel::Error);
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(RefusedCalls(lines), 150u);
+    EXPECT_NEAR(glm::distance(cc.transform().position(), before), 0.f, 1e-3f);
+    EXPECT_TRUE(cc.isGrounded());
+}
+
+TEST(NonFinite, RigidbodyInputsThatAreNotFiniteAreIgnored) {
+    struct Case {
+        const char* call;
+        std::function<void(Rigidbody&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"SetVelocity",
+         [](Rigidbody& rb) {
+             rb.SetVelocity({kNaN, 0, 0});
+         }},
+        {"SetAngularVelocity",
+         [](Rigidbody& rb) {
+             rb.SetAngularVelocity({0, kInf, 0});
+         }},
+        {"MovePosition",
+         [](Rigidbody& rb) {
+             rb.MovePosition({0, kNaN, 0});
+         }},
+        {"MoveRotation", [](Rigidbody& rb) { rb.MoveRotation(glm::quat(kNaN, 0, 0, 0)); }},
+        {"AddForce",
+         [](Rigidbody& rb) {
+             rb.AddForce({kInf, 0, 0});
+         }},
+        {"AddForce",
+         [](Rigidbody& rb) {
+             rb.AddForce({0, 0, kNaN}, ForceMode::Impulse);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        testing_support::TestWorld tw(0.02f);
+        auto& box = Spawn<BoxCollider>("Crate", {0, 5, 0}, [](BoxCollider& b) {
+            auto& rb = b.gameObject().AddComponent<Rigidbody>();
+            rb.useGravity = false;
+        });
+        Rigidbody& rb = *box.attachedRigidbody();
+        rb.SetVelocity({1, 0, 0});
+        tw.Frame();
+        LogCapture log;
+        for (int i = 0; i < 10; ++i) {
+            c.make(rb);
+            tw.Frame();
+        }
+        const glm::vec3 p = box.transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_NEAR(p.y, 5.f, 1e-4f);
+        EXPECT_NEAR(rb.velocity().x, 1.f, 1e-4f);
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);  // the rest are counted
+        EXPECT_EQ(errors[0], std::string("Rigidbody.") + c.call +
+                                 " on Crate got a value that is not finite; ignored.");
+    }
+}
+
+}  // namespace
