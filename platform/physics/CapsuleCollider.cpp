@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/math/Math.hpp"
 
 namespace platform {
 
@@ -40,10 +41,10 @@ bool CapsuleCollider::ContainsPoint(const glm::vec3& world) const {
     float r;
     WorldSegment(a, b, r);
     const glm::vec3 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.f ? std::clamp(glm::dot(world - a, ab) / len2, 0.f, 1.f) : 0.f;
+    const float len2 = SqrMagnitude(ab);
+    const float t = len2 > 0.f ? Clamp(Dot(world - a, ab) / len2, 0.f, 1.f) : 0.f;
     const glm::vec3 d = world - (a + ab * t);
-    return glm::dot(d, d) <= r * r;
+    return SqrMagnitude(d) <= r * r;
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& scale,

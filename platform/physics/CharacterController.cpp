@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
+#include "platform/math/Math.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/ControllerColliderHit.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -149,8 +150,8 @@ bool CharacterController::ContainsPoint(const glm::vec3& world) const {
     const glm::vec3 c = worldCenter();
     const float r = worldRadius();
     const float half = worldHeight() * 0.5f - r;
-    const glm::vec3 d = world - glm::vec3(c.x, std::clamp(world.y, c.y - half, c.y + half), c.z);
-    return glm::dot(d, d) <= r * r;
+    const glm::vec3 d = world - glm::vec3(c.x, Clamp(world.y, c.y - half, c.y + half), c.z);
+    return SqrMagnitude(d) <= r * r;
 }
 
 std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const glm::vec3& scale,
@@ -175,7 +176,7 @@ Bounds CharacterController::WorldBounds() const {
 void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion) {
     btCollisionObject& object = *object_;
     const float skin = std::max(skinWidth, 0.f);
-    const float len = glm::length(motion);
+    const float len = Magnitude(motion);
     const glm::vec3 dir = len > kTiny ? motion / len : glm::vec3(0.f);
     pushHits_.clear();
     for (int i = 0; i < kDepenetrationSteps; ++i) {
@@ -199,13 +200,13 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
                                      CollisionFlags& flags, PassInfo& info) {
     const glm::vec3 original = motion;
     const float skin = std::max(skinWidth, 0.f);
-    const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
+    const float cosLimit = std::cos(glm::radians(Clamp(slopeLimit, 0.f, 90.f)));
     const auto* shape = static_cast<const btConvexShape*>(shape_.get());
     btCollisionWorld& world = pw.collisionWorld();
     float covered = 0.f;
     glm::vec3 remaining = motion;
     for (int it = 0; it < kSlideIterations; ++it) {
-        const float len = glm::length(remaining);
+        const float len = Magnitude(remaining);
         if (len < kTiny) break;
         const glm::vec3 dir = remaining / len;
         // Swept a skin further than the motion, so the capsule also stops a skin short of what
@@ -243,13 +244,13 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
         if (pass == Pass::Side && !walkable) {
             // Too steep to climb: treat it as an upright wall so sliding stays level.
             plane = glm::vec3(n.x, 0.f, n.z);
-            const float l = glm::length(plane);
+            const float l = Magnitude(plane);
             if (l < 1e-4f) break;
             plane /= l;
         }
         remaining -= dir * travel;
-        remaining -= plane * glm::dot(remaining, plane);
-        if (glm::dot(remaining, original) <= 0.f) break;  // never bounce back
+        remaining -= plane * Dot(remaining, plane);
+        if (Dot(remaining, original) <= 0.f) break;  // never bounce back
     }
     return covered;
 }
@@ -260,7 +261,7 @@ glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const 
     flags = CollisionFlags::None;
     hits_.clear();
     const glm::vec3 side(motion.x, 0.f, motion.z);
-    const bool moveSideways = glm::length(side) > kTiny;
+    const bool moveSideways = Magnitude(side) > kTiny;
     const float rise = std::max(motion.y, 0.f);
     const float fall = std::min(motion.y, 0.f);
     float rose = 0.f;
@@ -271,7 +272,7 @@ glm::vec3 CharacterController::RunPasses(PhysicsWorld& pw, glm::vec3 pos, const 
         else if (step > 0.f && !hits_.empty())
             hits_.pop_back();  // only the step probe touched: no contact of the real motion
     }
-    const float stepUsed = std::clamp(rose - rise, 0.f, step);
+    const float stepUsed = Clamp(rose - rise, 0.f, step);
     if (moveSideways) SlidePass(pw, pos, side, Pass::Side, flags, info);
     const float drop = stepUsed - fall;
     if (snap > kTiny) {
@@ -314,7 +315,7 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
         if (!object_) return CollisionFlags::None;
     }
     const float dt = world.deltaTime();
-    if (glm::length(motion) < minMoveDistance) {
+    if (Magnitude(motion) < minMoveDistance) {
         velocity_ = glm::vec3(0.f);
         return CollisionFlags::None;
     }
@@ -331,8 +332,8 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     // (and landing again a step later).
     float snap = 0.f;
     if (isGrounded() && motion.y <= 0.f) {
-        const float limit = glm::radians(std::clamp(slopeLimit, 0.f, 89.f));
-        snap = std::min(glm::length(glm::vec2(motion.x, motion.z)) * std::tan(limit),
+        const float limit = glm::radians(Clamp(slopeLimit, 0.f, 89.f));
+        snap = std::min(Magnitude(glm::vec2(motion.x, motion.z)) * std::tan(limit),
                         worldHeight() * 0.5f);
     }
     // Plain first; only a low obstacle in the way makes it try again stepped up by stepOffset,
@@ -340,7 +341,7 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
     CollisionFlags flags = CollisionFlags::None;
     PassInfo info;
     pos = RunPasses(pw, pos, motion, 0.f, snap, flags, info);
-    const float step = std::clamp(stepOffset, 0.f, worldHeight() * 0.5f);
+    const float step = Clamp(stepOffset, 0.f, worldHeight() * 0.5f);
     if (info.lowBlock && step > 0.f && (isGrounded() || HasAny(flags, CollisionFlags::Below))) {
         const glm::vec3 plain = pos;
         altHits_.swap(hits_);
@@ -350,8 +351,7 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
         const glm::vec2 gainPlain(plain.x - base.x, plain.z - base.z);
         const glm::vec2 gainHigh(high.x - base.x, high.z - base.z);
         // Kept only when it got further and did not land on ground too steep to stand on.
-        if (!stepped.steepLanding &&
-            glm::dot(gainHigh, gainHigh) > glm::dot(gainPlain, gainPlain) + 1e-6f) {
+        if (!stepped.steepLanding && SqrMagnitude(gainHigh) > SqrMagnitude(gainPlain) + 1e-6f) {
             pos = high;
             flags = steppedFlags;
         } else {
@@ -361,7 +361,7 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
 
     const glm::vec3 delta = pos - start;
     // Triggers along the way, so a fast move through a thin one still enters (and leaves) it.
-    if (glm::dot(pos - base, pos - base) > kTiny * kTiny)
+    if (SqrMagnitude(pos - base) > kTiny * kTiny)
         pw.SweepTriggers(*this, *shape_, btTransform(btQuaternion::getIdentity(), ToBt(base)),
                          btTransform(btQuaternion::getIdentity(), ToBt(pos)));
     Transform& t = transform();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/World.hpp"
+#include "platform/math/Math.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
 namespace platform {
@@ -18,7 +19,7 @@ bool Cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance
     if (!world) return false;
     auto* pw = world->FindModule<PhysicsWorld>();
     if (!pw || !Finite(origin) || !Finite(direction) || !(maxDistance > 0.f)) return false;
-    const float len = glm::length(direction);
+    const float len = Magnitude(direction);
     if (!(len > 1e-12f)) return false;
     return pw->Cast(origin, direction / len, maxDistance, mask, hit);
 }
@@ -35,12 +36,12 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
 
 bool Physics::Linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, int layerMask) {
     const glm::vec3 d = end - start;
-    return Cast(start, d, glm::length(d), layerMask, &hit);
+    return Cast(start, d, Magnitude(d), layerMask, &hit);
 }
 
 bool Physics::Linecast(glm::vec3 start, glm::vec3 end, int layerMask) {
     const glm::vec3 d = end - start;
-    return Cast(start, d, glm::length(d), layerMask, nullptr);
+    return Cast(start, d, Magnitude(d), layerMask, nullptr);
 }
 
 glm::vec3 Physics::gravity() {

@@ -8,6 +8,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
+#include "platform/math/Math.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
@@ -88,13 +89,13 @@ float SetContinuousCollision(btRigidBody& body, const btCompoundShape& compound,
     if (!(thinnest > 0.f) || !std::isfinite(thinnest)) thinnest = 0.f;
     body.setCcdMotionThreshold(dynamic ? thinnest : 0.f);  // 0: off
     if (dynamic && thinnest > 0.f)
-        body.setCcdSweptSphereRadius(std::clamp(inside, kMinSweptRadius, thinnest));
+        body.setCcdSweptSphereRadius(Clamp(inside, kMinSweptRadius, thinnest));
     return thinnest;
 }
 
 float DampingFrom(float perSecond) {
     // Roughly v *= 1 - d*dt per step, as Bullet applies (1 - damping)^dt.
-    return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f);
+    return Clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f);
 }
 
 bool Differs(const glm::vec3& a, const glm::vec3& b) {
@@ -654,7 +655,7 @@ bool ExactNormal(const Collider& c, const glm::vec3& point, glm::vec3& normal) {
         const Transform& t = box->transform();
         const glm::vec3 scale = t.lossyScale();
         const glm::vec3 local =
-            glm::inverse(t.rotation()) * (point - t.position()) / scale - box->center;
+            Inverse(t.rotation()) * (point - t.position()) / scale - box->center;
         const glm::vec3 half = glm::abs(box->size * 0.5f);
         int axis = -1;
         float best = -1.f;
@@ -672,7 +673,7 @@ bool ExactNormal(const Collider& c, const glm::vec3& point, glm::vec3& normal) {
     }
     if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
         const glm::vec3 d = point - sphere->transform().TransformPoint(sphere->center);
-        if (glm::dot(d, d) < 1e-12f) return false;
+        if (SqrMagnitude(d) < 1e-12f) return false;
         normal = glm::normalize(d);
         return true;
     }
@@ -681,10 +682,10 @@ bool ExactNormal(const Collider& c, const glm::vec3& point, glm::vec3& normal) {
         float radius;
         capsule->WorldSegment(a, b, radius);
         const glm::vec3 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float u = len2 > 0.f ? glm::clamp(glm::dot(point - a, ab) / len2, 0.f, 1.f) : 0.f;
+        const float len2 = SqrMagnitude(ab);
+        const float u = len2 > 0.f ? Clamp(Dot(point - a, ab) / len2, 0.f, 1.f) : 0.f;
         const glm::vec3 d = point - (a + ab * u);
-        if (glm::dot(d, d) < 1e-12f) return false;
+        if (SqrMagnitude(d) < 1e-12f) return false;
         normal = glm::normalize(d);
         return true;
     }
@@ -711,7 +712,7 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
     }
     if (hit) {
         const float distance =
-            std::clamp(cb->total * float(cb->m_closestHitFraction) - cb->lead, 0.f, length);
+            Clamp(cb->total * float(cb->m_closestHitFraction) - cb->lead, 0.f, length);
         hit->point = origin + unitDirection * distance;
         hit->distance = distance;
         const btScalar n2 = cb->normal.length2();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Transform.hpp"
+#include "platform/math/Math.hpp"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ float RadiusScale(const Transform& t) {
 bool SphereCollider::ContainsPoint(const glm::vec3& world) const {
     const float r = std::abs(radius) * RadiusScale(transform());
     const glm::vec3 d = world - transform().TransformPoint(center);
-    return glm::dot(d, d) <= r * r;
+    return SqrMagnitude(d) <= r * r;
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const glm::vec3& scale,

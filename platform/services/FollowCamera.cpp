@@ -67,7 +67,7 @@ void FollowCamera::OnPlatformLateUpdate() {
 
     const glm::vec3 position = t->position();
     const glm::vec3 step = position - lastPosition_;
-    if (glm::length(step) > snapDistance) {  // moved, not walked there: no chase across the map
+    if (Magnitude(step) > snapDistance) {  // moved, not walked there: no chase across the map
         Snap();
         return;
     }
@@ -86,8 +86,7 @@ void FollowCamera::OnPlatformLateUpdate() {
     const float maxStep = std::max(maxYawSpeed, 0.f) * dt;
     // The weight scales the bounded turn, so a heading near the cone's edge is followed slowly.
     const float turn =
-        std::clamp(gap * (1.f - std::exp(-std::max(yawGain, 0.f) * dt)), -maxStep, maxStep) *
-        weight;
+        Clamp(gap * (1.f - std::exp(-std::max(yawGain, 0.f) * dt)), -maxStep, maxStep) * weight;
     yaw_ = Wrap360(yaw_ + turn);
 
     // Exact for a goal that moved at an even speed over the frame, so the lag behind a steadily
@@ -110,7 +109,7 @@ void FollowCamera::Place(const Transform& followed, float dt) {
     // Cast from where the target really is, so a lagging pivot cannot hide a wall in between.
     const glm::vec3 from = followed.position() + Vec::up * pivotHeight;
     const glm::vec3 span = wanted - from;
-    const float length = glm::length(span);
+    const float length = Magnitude(span);
     glm::vec3 place = wanted;
     if (length > 1e-4f) {
         const glm::vec3 dir = span / length;
@@ -118,7 +117,7 @@ void FollowCamera::Place(const Transform& followed, float dt) {
         const float needed = length - clear;
         // In at once, out gently.
         pull_ = needed >= pull_ ? needed : pull_ + (needed - pull_) * Closed(dt, distanceRecovery);
-        pull_ = std::clamp(pull_, 0.f, length);
+        pull_ = Clamp(pull_, 0.f, length);
         place = from + dir * (length - pull_);
     }
     transform().SetPositionAndRotation(place, rotation);
