@@ -18,6 +18,9 @@ constexpr CallbackBits kListBits[4] = {CallbackBits::kUpdate, CallbackBits::kFix
                                        CallbackBits::kPlatformLateUpdate};
 // Destroy callbacks that keep spawning get this many rounds (per object) and passes (per scene).
 constexpr int kDestroyRounds = 8;
+// Destroys that destroy more are followed this many passes deep in one frame; a callback that
+// keeps making and destroying objects would otherwise hold the frame for ever.
+constexpr int kDestroyPassesPerFrame = 64;
 
 // Orders the delayed destroys' heap: the earliest due (then the earliest asked) on top.
 template <class D>
@@ -418,7 +421,14 @@ void World::ProcessDestroys() {
     std::vector<Ref<Object>> nested;
     std::vector<Ref<Object>>& batch = destroyDepth_ == 0 ? destroyBatch_ : nested;
     ++destroyDepth_;
-    while (!destroyQueue_.empty()) {
+    for (int pass = 0; !destroyQueue_.empty(); ++pass) {
+        if (pass == kDestroyPassesPerFrame) {
+            LogRepeated(0, "ProcessDestroys", LogLevel::Error,
+                        "Destroy callbacks kept destroying new objects for " +
+                            std::to_string(kDestroyPassesPerFrame) +
+                            " passes; the rest waits for the next frame");
+            break;
+        }
         batch.swap(destroyQueue_);
         for (auto& ref : batch) {
             Object* target = ref.Get();

@@ -103,6 +103,33 @@ struct Regrower : Component {
     void OnDestroy() override { gameObject().AddComponent<Regrower>(); }
 };
 
+// Spawns another of itself and destroys it at once, every time it is destroyed.
+struct Relay : Component {
+    static inline int destroyed = 0;
+    void OnDestroy() override {
+        ++destroyed;
+        World& w = gameObject().world();
+        w.Destroy(w.CreateObject("relay").AddComponent<Relay>().gameObject());
+    }
+};
+
+TEST(DestroyQueueTest, AChainOfDestroysThatNeverEndsDoesNotHoldTheFrame) {
+    Relay::destroyed = 0;
+    LogCapture log;
+    TestWorld tw;
+    tw->Destroy(MakeObject("relay").AddComponent<Relay>().gameObject());
+    tw.Frame();  // returns: the chain goes on next frame
+    const int first = Relay::destroyed;
+    EXPECT_GE(first, 64);
+    EXPECT_LE(first, 2 * 64);  // the frame's two destroy points
+    tw.Frame();
+    EXPECT_GT(Relay::destroyed, first);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "Destroy callbacks kept destroying new objects for 64 "
+                        "passes; the rest waits for the next frame"),
+              1u);
+}
+
 TEST(DestroyQueueTest, EndlessSpawnsAtShutdownAreLoggedAndFreedWithTheirDisables) {
     Spawner::alive = Spawner::enabled = 0;
     LogCapture log;
