@@ -1056,14 +1056,21 @@ void World::RunRoutines(bool endOfFrame) {
                     break;
                 case WaitKind::Until: {
                     bool threw = true;
+                    // Running while it checks: a condition that stops its routine (or switches
+                    // its object off) may still read the routine's locals until it returns.
+                    r.running = true;
                     Guarded(r.owner, "routine condition", [&] {
                         ready = !r.predicate || r.predicate();
                         threw = false;
                     });
+                    r.running = false;
                     // A condition that throws would throw again every frame: it ends here.
-                    if (threw) StopRoutine(r);
+                    if (threw) r.stopped = true;
                     // The condition may have stopped this routine or switched its object off.
-                    if (r.stopped || !r.handle) ready = false;
+                    if (r.stopped || !r.handle) {
+                        ready = false;
+                        StopRoutine(r);
+                    }
                     break;
                 }
                 default:

@@ -231,3 +231,39 @@ TEST(RoutineTest, AConditionThatThrowsEndsItsRoutineWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition that reads the routine's own locals after switching its object off.
+class LocalCondition : public Component {
+  public:
+    struct FrameWatch {
+        bool* freed;
+        ~FrameWatch() { *freed = true; }
+    };
+    bool frameFreed = false;
+    bool freedWhileChecking = false;
+    int after = 0;
+    Routine Run() {
+        FrameWatch watch{&frameFreed};
+        int checks = 0;
+        co_await WaitUntil{[&] {
+            gameObject().SetActive(false);
+            freedWhileChecking = frameFreed;
+            return ++checks > 0;  // a local of the routine's frame
+        }};
+        ++after;
+    }
+};
+
+}  // namespace
+
+TEST(RoutineTest, AConditionThatEndsItsRoutineKeepsTheFrameUntilItReturns) {
+    TestWorld tw;
+    auto& c = testing_support::MakeObject().AddComponent<LocalCondition>();
+    c.StartRoutine(c.Run());
+    tw.Frames(3);
+    EXPECT_FALSE(c.freedWhileChecking);
+    EXPECT_TRUE(c.frameFreed);
+    EXPECT_EQ(c.after, 0);
+}
