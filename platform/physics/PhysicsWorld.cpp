@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Transform.hpp"
@@ -96,6 +97,11 @@ float SetContinuousCollision(btRigidBody& body, const btCompoundShape& compound,
 float DampingFrom(float perSecond) {
     // Roughly v *= 1 - d*dt per step, as Bullet applies (1 - damping)^dt.
     return Clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f);
+}
+
+// Mass as read every step: NaN equals NaN here, or a NaN mass would rebuild its body each step.
+bool SameMass(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 bool Differs(const glm::vec3& a, const glm::vec3& b) {
@@ -542,7 +548,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         compound->addChildShape(btTransform::getIdentity(), &impl_->placeholder);
 
     const bool kinematic = rb.isKinematic;
-    const float mass = std::max(rb.mass, 1e-4f);
+    const float mass = rb.mass > 1e-4f ? rb.mass : 1e-4f;  // NaN too
     if (!(rb.mass > 0.f) && !kinematic)
         Log::Warning("Rigidbody on " + rb.gameObject().name() + " has mass " +
                      std::to_string(rb.mass) + "; using a tiny positive mass.");
@@ -775,18 +781,31 @@ void PhysicsWorld::SweepFastBodies() {
 
 // ---------------------------------------------------------------- stepping
 
+namespace {
+// A body field that is not a number reads as 0, reported through the repeat rule.
+float NumberOr0(PhysicsWorld& pw, Rigidbody& rb, const char* field, float value) {
+    if (!std::isnan(value)) return value;
+    const std::string call = std::string("Rigidbody.") + field;
+    pw.ReportRepeated(rb.gameObject(), call,
+                      call + " on " + rb.gameObject().name() + " is not a number; using 0.");
+    return 0.f;
+}
+}  // namespace
+
 void PhysicsWorld::PrepareBodies(float dt) {
     (void)dt;
     impl_->stepStart.resize(bodies_.size());
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
-        if (rb.isKinematic != rb.builtKinematic_ || rb.mass != rb.builtMass_) RebuildBody(rb);
+        if (rb.isKinematic != rb.builtKinematic_ || !SameMass(rb.mass, rb.builtMass_))
+            RebuildBody(rb);
         btRigidBody& b = *rb.body_;
         const bool kinematic = rb.builtKinematic_;
         // A kinematic body's move is a path from where it stood; a dynamic body's is a jump.
         if (kinematic) impl_->stepStart[i] = b.getWorldTransform();
         b.setGravity(rb.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-        b.setDamping(DampingFrom(rb.drag), DampingFrom(rb.angularDrag));
+        b.setDamping(DampingFrom(NumberOr0(*this, rb, "drag", rb.drag)),
+                     DampingFrom(NumberOr0(*this, rb, "angularDrag", rb.angularDrag)));
         b.setAngularFactor(rb.freezeRotation ? 0.f : 1.f);
         if (rb.hasPendingPosition_ || rb.hasPendingRotation_) {
             btTransform pose = b.getWorldTransform();

@@ -99,7 +99,7 @@ void Rigidbody::MoveRotation(glm::quat r) {
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     if (Refused(*this, "Rigidbody.AddForce", force)) return;
-    const float m = std::max(mass, 1e-4f);
+    const float m = mass > 1e-4f ? mass : 1e-4f;  // NaN too, as the body is built
     switch (mode) {
         case ForceMode::Force:
             force_ += force;

@@ -108,4 +108,45 @@ TEST(NonFinite, RigidbodyInputsThatAreNotFiniteAreIgnored) {
     }
 }
 
+TEST(NonFinite, BodyFieldsThatAreNotANumberLeaveTheBodyFiniteWithOneLine) {
+    struct Case {
+        const char* field;
+        std::function<void(Rigidbody&)> make;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"mass", [](Rigidbody& rb) { rb.mass = kNaN; },
+         "Rigidbody on Crate has mass nan; using a tiny positive mass."},
+        {"drag", [](Rigidbody& rb) { rb.drag = kNaN; },
+         "Rigidbody.drag on Crate is not a number; using 0."},
+        {"angularDrag", [](Rigidbody& rb) { rb.angularDrag = kNaN; },
+         "Rigidbody.angularDrag on Crate is not a number; using 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        testing_support::TestWorld tw(0.02f);
+        Ground();
+        auto& box = Spawn<BoxCollider>(
+            "Crate", {0, 2, 0}, [](BoxCollider& b) { b.gameObject().AddComponent<Rigidbody>(); });
+        Rigidbody& rb = *box.attachedRigidbody();
+        rb.SetAngularVelocity({0, 1, 0});
+        tw.Frame();
+        LogCapture log;
+        c.make(rb);
+        for (int i = 0; i < 100; ++i) {  // 2 s: it falls and comes to rest on the ground
+            rb.AddForce({0, -1, 0}, ForceMode::Acceleration);
+            tw.Frame();
+        }
+        const glm::vec3 p = box.transform().position();
+        const glm::vec3 v = rb.velocity();
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+        EXPECT_NEAR(p.y, 0.5f, 0.05f);
+        std::vector<std::string> lines = log.Texts(LogLevel::Warning);
+        for (const std::string& e : log.Texts(LogLevel::Error)) lines.push_back(e);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.line);
+        EXPECT_LE(lines.size(), 3u);  // the first, then counts
+    }
+}
+
 }  // namespace
