@@ -850,6 +850,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
     im.sweptByBodies.clear();
 }
 
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
+        Log::Warning("Ignoring a gravity that is not finite.");
+        return;
+    }
+    gravity_ = g;
+}
+
 void PhysicsWorld::EndFrame() {
     faults_.Sweep(world_.unscaledTime());
 }

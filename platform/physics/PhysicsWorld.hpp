@@ -44,7 +44,7 @@ class PhysicsWorld : public EngineModule {
               RaycastHit* hit);
 
     glm::vec3 gravity() const { return gravity_; }
-    void SetGravity(const glm::vec3& g) { gravity_ = g; }
+    void SetGravity(const glm::vec3& g);  // not finite: ignored with a warning
 
     // Brings Bullet's copies of moved colliders up to date; cheap when nothing moved.
     void SyncTransforms();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/Physics.hpp"
 #include "tests/platform/physics/PhysicsTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -147,6 +148,21 @@ TEST(NonFinite, BodyFieldsThatAreNotANumberLeaveTheBodyFiniteWithOneLine) {
         EXPECT_EQ(lines[0], c.line);
         EXPECT_LE(lines.size(), 3u);  // the first, then counts
     }
+}
+
+TEST(NonFinite, AGravityThatIsNotFiniteIsIgnored) {
+    testing_support::TestWorld tw(0.02f);
+    auto& box = Spawn<BoxCollider>(
+        "Crate", {0, 10, 0}, [](BoxCollider& b) { b.gameObject().AddComponent<Rigidbody>(); });
+    LogCapture log;
+    for (const glm::vec3& g : {glm::vec3(0, kNaN, 0), glm::vec3(kInf, -9.81f, 0)})
+        Physics::SetGravity(g);
+    EXPECT_EQ(Physics::gravity(), glm::vec3(0, -9.81f, 0));
+    tw.Frames(50);  // 1 s of free fall
+    EXPECT_NEAR(box.transform().position().y, 10.f - 0.5f * 9.81f, 0.2f);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>(2, "Ignoring a gravity that is not finite."));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 }  // namespace
