@@ -175,7 +175,7 @@ Bounds CharacterController::WorldBounds() const {
 
 void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion) {
     btCollisionObject& object = *object_;
-    const float skin = std::max(skinWidth, 0.f);
+    const float skin = skinWidth > 0.f ? skinWidth : 0.f;  // NaN too (reported by Move)
     const float len = Magnitude(motion);
     const glm::vec3 dir = len > kTiny ? motion / len : glm::vec3(0.f);
     pushHits_.clear();
@@ -199,7 +199,7 @@ void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const gl
 float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3 motion, Pass pass,
                                      CollisionFlags& flags, PassInfo& info) {
     const glm::vec3 original = motion;
-    const float skin = std::max(skinWidth, 0.f);
+    const float skin = skinWidth > 0.f ? skinWidth : 0.f;  // NaN too (reported by Move)
     const float cosLimit = std::cos(glm::radians(Clamp(slopeLimit, 0.f, 90.f)));
     const auto* shape = static_cast<const btConvexShape*>(shape_.get());
     btCollisionWorld& world = pw.collisionWorld();
@@ -308,6 +308,10 @@ CollisionFlags CharacterController::Move(glm::vec3 motion) {
                               " got a motion that is not finite; not moving.");
         motion = glm::vec3(0.f);
     }
+    if (std::isnan(skinWidth))
+        pw.ReportRepeated(gameObject(), "CharacterController.skinWidth",
+                          "CharacterController.skinWidth on " + gameObject().name() +
+                              " is not a number; using 0.");
     pw.SyncTransforms();
     if (std::abs(worldRadius() - builtRadius_) > kTiny ||
         std::abs(worldHeight() - builtHeight_) > kTiny) {

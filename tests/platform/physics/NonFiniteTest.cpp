@@ -165,4 +165,23 @@ TEST(NonFinite, AGravityThatIsNotFiniteIsIgnored) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
+TEST(NonFinite, ASkinWidthThatIsNotANumberStillStopsAtWallsAndGround) {
+    testing_support::TestWorld tw(0.02f);
+    Ground();
+    Box("Wall", {3, 1, 0}, {1, 2, 4});
+    auto& cc = Controller({0, 0.08f, 0});
+    tw.Frames(5);
+    LogCapture log;
+    cc.skinWidth = kNaN;
+    DriverOf(cc).motion = {0.1f, -0.1f, 0};
+    tw.Frames(100);
+    const glm::vec3 p = cc.transform().position();
+    EXPECT_LT(p.x, 2.01f);  // the wall's face at 2.5, less the radius
+    EXPECT_NEAR(p.y, 0.f, 0.02f);
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], "CharacterController.skinWidth on Dino is not a number; using 0.");
+    EXPECT_LE(errors.size(), 3u);  // then counts
+}
+
 }  // namespace
