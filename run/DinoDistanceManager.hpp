@@ -25,6 +25,9 @@ class DinoDistanceManager : public platform::Component {
         t.Add("AssignNewTag", &DinoDistanceManager::AssignNewTag);
         t.Add("DisableuiText", &DinoDistanceManager::DisableuiText);
     }
+
+  private:
+    bool warnedNoPlayer_ = false;
 };
 
 }  // namespace game

@@ -41,6 +41,8 @@ class DistanceManager : public platform::Component {
   private:
     void Load();
     void Save() const;
+
+    bool warnedNoAchievements_ = false;
 };
 
 }  // namespace game
