@@ -24,7 +24,11 @@ void MenuManager::GamePlay() {
 void MenuManager::GamplaytoResult() {
     Switch(MenuContant, true, "MenuContant");
     Switch(GameContant, false, "GameContant");
-    if (InfoPanelManger* info = InfoPanelManger::instance.Get())
+    InfoPanelManger* info = InfoPanelManger::instance.Get();
+    // Entering play at the scene's start (the restart road) switches the menu off before its
+    // panels have started and registered; the panels are then found in the menu content.
+    if (!info && MenuContant) info = MenuContant->GetComponentInChildren<InfoPanelManger>(true);
+    if (info)
         info->MenuToResult();
     else
         platform::Log::Error(
