@@ -72,7 +72,7 @@ void TrexButtonController::OnBoastButtonExit() {
     isBoosting = false;
 }
 
-void TrexButtonController::OnUpdate() {
+void TrexButtonController::OnLateUpdate() {
     if (!isBoosting) return;
     const BoastManger* meter = BoastManger::instance.Get();
     if (meter && meter->Current > 0.f) return;

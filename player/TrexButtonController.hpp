@@ -29,7 +29,8 @@ class TrexButtonController : public platform::Component {
 
     void OnCreate() override;
     void OnStart() override;
-    void OnUpdate() override;
+    // After every update, so a meter emptied this frame ends the boost in this frame.
+    void OnLateUpdate() override;
 
     void PlayerAssiner(platform::Ref<RexController> body);
     void OnAttackButtonEnter();
