@@ -242,7 +242,9 @@ TEST_F(RunTest, InRunCashIsAddedToTheStoredTotalWhenTheHudGoes) {
     Prefs::SetInt(game::StringKeys::Key_CashtOTAL, 20);
     Build();
     hud->CashAdd(50);
-    tw->Destroy(hud->gameObject());
+    // As after the results: the game content is off when the scene goes.
+    gameContent->SetActive(false);
+    tw->Destroy(*gameContent);
     tw.Frame();
     EXPECT_EQ(Prefs::GetInt(game::StringKeys::Key_CashtOTAL), 70);
 }
