@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "player/StarvingEffect.hpp"
 #include "run/FireBotton.hpp"
@@ -76,6 +77,8 @@ void HungerManger::DeathRoad() {
     if (hud) {
         hud->PlayerDie();
         hud->ShowTimePanel();
+    } else {
+        platform::Log::Error("HungerManger: the scene has no UIManager; the dinosaur cannot die.");
     }
     if (FireBotton* fire = FireBotton::instance.Get()) fire->FireStop();
     Current = max;
