@@ -60,7 +60,14 @@ void RexController::OnStart() {
 void RexController::MeterPass() {
     const PlayerController* legs = GetComponent<PlayerController>();
     DistanceManager* distance = DistanceManager::Instance.Get();
-    if (!legs || !distance) return;
+    if (!legs || !distance) {
+        if (!warnedNoDistance_)
+            platform::Log::Warning("RexController on " + gameObject().name() +
+                                   (legs ? ": no DistanceManager" : ": no PlayerController") +
+                                   "; steps are not counted.");
+        warnedNoDistance_ = true;
+        return;
+    }
     distance->UpdateDistance(legs->movement.forwardSpeed * 0.25f);
 }
 

@@ -43,6 +43,9 @@ class RexController : public platform::Component {
     bool ReturnGrabStatus() const { return isGrabed; }
 
     static void Messages(platform::MessageTable& t);
+
+  private:
+    bool warnedNoDistance_ = false;  // a step event fires many times a second
 };
 
 }  // namespace game
