@@ -86,7 +86,7 @@ void DinosaurTest::BuildScene(const SceneOptions& o) {
                  root.AddComponent<platform::LedgeClimber>().SetEnabled(false);
                  root.AddComponent<DinosaurProbe>().log = &handOff;
                  auto& body = root.AddComponent<game::RexController>();
-                 body.RexLevel = 1;
+                 body.RexLevel = o.rexLevel;
                  root.AddComponent<game::PlayerHealth>();
                  GameObject& mesh = Child(root, "Mesh");
                  mesh.AddComponent<platform::SkinnedMeshRenderer>();

@@ -47,6 +47,7 @@ struct SceneOptions {
     float starwingAmount = 30.f;
     bool isHungerRequired = true;
     float forwardSpeed = 6.f;
+    int32_t rexLevel = 1;
 };
 
 class DinosaurTest : public state_test::StateTest {
