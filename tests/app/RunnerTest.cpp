@@ -31,7 +31,7 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
                   {"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "7"}, o),
               std::nullopt);
     EXPECT_TRUE(o.headless);
-    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(o.seed, 7u);
     struct Bad {
