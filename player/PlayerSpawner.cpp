@@ -5,6 +5,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/services/TargetArrows.hpp"
+#include "player/RexController.hpp"
 #include "player/TargetArrowsText.hpp"
 #include "player/TrexButtonController.hpp"
 #include "run/UIManager.hpp"
@@ -69,8 +70,13 @@ void PlayerSpawner::OnInstantiateCompleted() {
 }
 
 void PlayerSpawner::SpawnPlayer() {
-    if (const platform::Template* t = TemplateAt(reference, current, "dinosaur"))
-        currentPlayer = platform::Instantiate(*t);
+    const platform::Template* t = TemplateAt(reference, current, "dinosaur");
+    if (!t) return;
+    currentPlayer = platform::Instantiate(*t);
+    if (currentPlayer && !currentPlayer->GetComponent<RexController>())
+        platform::Log::Error("PlayerSpawner: " + currentPlayer->name() +
+                             " has no RexController; it never registers with the controls and "
+                             "the HUD.");
 }
 
 void PlayerSpawner::CurrenPlayerAndCamActive(bool val) {

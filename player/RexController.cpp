@@ -44,9 +44,12 @@ void RexController::OnStart() {
         hud->AssignPlayer(transform());
     else
         platform::Log::Error("RexController: the scene has no UIManager.");
+    auto* mesh = gameObject().GetComponentInChildren<platform::SkinnedMeshRenderer>();
+    if (!mesh)
+        platform::Log::Error("RexController on " + gameObject().name() +
+                             ": no SkinnedMeshRenderer; the starving tint has nothing to colour.");
     if (StarvingEffect* tint = StarvingEffect::instance.Get())
-        tint->skinnedMeshRenderer =
-            gameObject().GetComponentInChildren<platform::SkinnedMeshRenderer>();
+        tint->skinnedMeshRenderer = mesh;
     else
         platform::Log::Error("RexController: the scene has no StarvingEffect.");
     if (RexLevel >= 0 && static_cast<size_t>(RexLevel) < rexl.size())
@@ -72,8 +75,13 @@ void RexController::MeterPass() {
 }
 
 void RexController::Boast() {
-    if (platform::LedgeClimber* climber = GetComponent<platform::LedgeClimber>())
+    if (platform::LedgeClimber* climber = GetComponent<platform::LedgeClimber>()) {
         climber->moveSpeed = 8.f;
+    } else if (!warnedNoClimber_) {
+        warnedNoClimber_ = true;
+        platform::Log::Error("RexController on " + gameObject().name() +
+                             ": no LedgeClimber; the boost event changes nothing.");
+    }
 }
 
 void RexController::AttackMissed() {

@@ -46,6 +46,7 @@ class RexController : public platform::Component {
 
   private:
     bool warnedNoDistance_ = false;  // a step event fires many times a second
+    bool warnedNoClimber_ = false;   // the jump clip sends Boast at every take-off
 };
 
 }  // namespace game

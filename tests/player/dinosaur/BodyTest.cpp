@@ -107,10 +107,16 @@ TEST_F(DinosaurTest, ADinosaurOutsideARunStillStartsAndNamesWhatIsMissing) {
     auto dino = tw->Instantiate(lone);
     tw.Frame();
     EXPECT_EQ(dino->GetComponent<game::RexController>()->BiteForce, 30);
+    // The jump clip sends the boost event at every take-off: one line is enough.
+    for (int i = 0; i < 3; ++i) tw->SendMessage(*dino, "Boast");
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"RexController: the scene has no TrexButtonController.",
-                                        "RexController: the scene has no UIManager.",
-                                        "RexController: the scene has no StarvingEffect."}));
+              (std::vector<std::string>{
+                  "RexController: the scene has no TrexButtonController.",
+                  "RexController: the scene has no UIManager.",
+                  "RexController on Lone: no SkinnedMeshRenderer; the starving tint has nothing "
+                  "to colour.",
+                  "RexController: the scene has no StarvingEffect.",
+                  "RexController on Lone: no LedgeClimber; the boost event changes nothing."}));
 }
 
 }  // namespace

@@ -116,6 +116,21 @@ TEST_F(DinosaurTest, HidingThePlayerHidesItsCameraToo) {
     EXPECT_EQ(tw->FindGameObjectsWithTag("Player").size(), 1u);
 }
 
+TEST_F(DinosaurTest, ADinosaurTemplateWithoutABodySaysItNeverRegisters) {
+    BuildScene();
+    LogCapture log;
+    const platform::Template bare{"Bare",
+                                  [](platform::GameObject& root) { root.SetTag("Player"); }};
+    spawner->reference[spawner->current] = &bare;
+    spawner->SpawnPlayer();
+    tw.Frame();
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "PlayerSpawner: Bare has no RexController; it never "
+                        "registers with the controls and the HUD."),
+              1u);
+    EXPECT_NE(controls->Player.Get(), nullptr);  // the earlier dinosaur stays registered
+}
+
 TEST_F(DinosaurTest, ACameraStarterWithoutASpawnerSaysSo) {
     LogCapture log;
     Make<game::CamStarter>("stray camera");
