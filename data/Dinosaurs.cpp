@@ -48,12 +48,14 @@ glm::vec3 SpawnPosition() {
     return glm::vec3(0.f);
 }
 
+// Cross-fades in seconds, whatever the source clip's length.
 AnimatorTransition To(std::string state, std::vector<AnimatorCondition> conditions,
-                      float duration = 0.1f) {
+                      float seconds = 0.1f) {
     AnimatorTransition t;
     t.destination = std::move(state);
     t.conditions = std::move(conditions);
-    t.duration = duration;
+    t.duration = seconds;
+    t.fixedDuration = true;
     return t;
 }
 

@@ -109,7 +109,7 @@ GameObject& BuildTouchRig(GameObject& hud, TrexButtonController& controls, UIMan
     Child(attack.gameObject(), "AttackPrompt").AddComponent<Image>().sprite = Sprite{"Prompt"};
     ui.AttackButton = attack.gameObject();
 
-    ButtonOn(rig, "RoarButton").onPointerDown.AddBinding(target, "OnRoarButtonEnter");
+    ButtonOn(rig, "RoarButton");  // the roar cycle is not in the game yet: nothing to bind
     ButtonOn(rig, "RadarButton").onPointerDown.AddBinding(target, "OnRadarPreesed");
     ButtonOn(rig, "FireButton").onPointerDown.AddBinding(Ref<Component>(fire), "FireStart");
     return rig;

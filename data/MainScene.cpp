@@ -11,6 +11,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/TerrainCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/services/AdSdkInterstitial.hpp"
@@ -205,12 +206,17 @@ Button& BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManag
     return play;
 }
 
-// Flat open ground with a fence at the world's edge.
+// Flat open ground with a fence at the world's edge. The ground is a height field: casts against
+// one box this size lose the precision the ground probes need.
 void BuildLevel(World& w, GameObject& game) {
     GameObject& level = Child(w, game, "Level");
     GameObject& ground = Child(w, level, "Ground");
-    ground.transform().SetPosition({0.f, -0.5f, 0.f});
-    ground.AddComponent<BoxCollider>().size = {2.f * kWorldHalfSize, 1.f, 2.f * kWorldHalfSize};
+    ground.transform().SetPosition({-kWorldHalfSize, 0.f, -kWorldHalfSize});
+    auto& field = ground.AddComponent<TerrainCollider>();
+    constexpr float kCell = 10.f;
+    field.resolutionX = field.resolutionZ = static_cast<int>(2.f * kWorldHalfSize / kCell) + 1;
+    field.cellSizeX = field.cellSizeZ = kCell;
+    field.heights.assign(static_cast<size_t>(field.resolutionX * field.resolutionZ), 0.f);
     const float h = kWorldHalfSize;
     for (const auto& [center, size] :
          {std::pair{glm::vec3(0.f, 5.f, h + 0.5f), glm::vec3(2.f * h + 2.f, 10.f, 1.f)},
