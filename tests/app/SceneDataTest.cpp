@@ -14,11 +14,14 @@
 #include "platform/services/FollowCamera.hpp"
 #include "platform/services/TargetArrows.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/StyledText.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiModule.hpp"
 #include "player/BoastManger.hpp"
 #include "player/CamStarter.hpp"
 #include "player/HungerManger.hpp"
+#include "player/PlayerHealth.hpp"
 #include "player/PlayerSpawner.hpp"
 #include "player/PositionManager.hpp"
 #include "player/RexController.hpp"
@@ -26,7 +29,13 @@
 #include "player/TargetArrowsText.hpp"
 #include "player/TrexButtonController.hpp"
 #include "player/locomotion/PlayerController.hpp"
+#include "run/DinoDistanceManager.hpp"
 #include "run/FireBotton.hpp"
+#include "run/LevelStatics.hpp"
+#include "run/LevelUpContent.hpp"
+#include "run/ResultManager.hpp"
+#include "run/ScoreSystem.hpp"
+#include "run/SurvialTimer.hpp"
 #include "run/Timer.hpp"
 #include "run/UIManager.hpp"
 #include "state/FinancialManager.hpp"
@@ -91,6 +100,7 @@ TEST_P(EveryDinosaur, SpawnsFromItsTablesWiredToItsCameraAndStands) {
     auto& cc = *dino.GetComponent<platform::CharacterController>();
     EXPECT_EQ(cc.radius, game::data::kColliders[k].radius);
     EXPECT_EQ(cc.height, game::data::kColliders[k].height);
+    EXPECT_FALSE(dino.GetComponent<game::PlayerHealth>()->destroyPlayerOnDeath);
     auto& body = *dino.GetComponent<game::RexController>();
     EXPECT_EQ(body.BiteForce, body.rexl[static_cast<size_t>(game::data::kBiteClass[k])]);
     EXPECT_EQ(game::HungerManger::instance->max, game::data::kMeterStart[k]);
@@ -127,6 +137,47 @@ TEST_P(EveryDinosaur, SpawnsFromItsTablesWiredToItsCameraAndStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dinosaurs, EveryDinosaur, ::testing::Range(0, 12));
+
+TEST_F(SceneDataTest, TheHudHoldsEveryPanelTemplateAndLabel) {
+    Load();
+    tw.Frame();
+    auto& ui = *InGame<game::UIManager>();
+    for (const platform::Ref<GameObject>* panel :
+         {&ui.levelcompleteplane, &ui.levelfaildplane, &ui.DoubleRewardPanel, &ui.PopupPanel,
+          &ui.FreeReviveButton, &ui.UIPanelLevelUpContent, &ui.Maincam, &ui.starwingPanel,
+          &ui.SaveMePanel, &ui.MainPanel, &ui.SettingPanel, &ui.SettingButton, &ui.TimePanel,
+          &ui.TouchRig, &ui.Mainpanel, &ui.AttackButton, &ui.CantEatPanel, &ui.FightPanel,
+          &ui.Rain})
+        EXPECT_TRUE(*panel) << panel - &ui.levelcompleteplane;
+    for (const platform::Ref<platform::Text>* label :
+         {&ui.cashText, &ui.coinstext, &ui.CantEatText, &ui.gemtext})
+        EXPECT_TRUE(*label);
+    for (const platform::Template* popup :
+         {ui.coinsImage, ui.ArtifactImage, ui.daimondImage, ui.scoreImage})
+        EXPECT_NE(popup, nullptr);
+    EXPECT_NE(ui.PopupPanel->GetComponentInChildren<platform::StyledText>(true), nullptr);
+    EXPECT_NE(ui.FightPanel->GetComponentInChildren<platform::Slider>(true), nullptr);
+
+    EXPECT_TRUE(InGame<game::HungerManger>()->HungerBar);
+    EXPECT_TRUE(InGame<game::BoastManger>()->BoastBar);
+    EXPECT_TRUE(InGame<game::ScoreSystem>()->ScoreText);
+    EXPECT_TRUE(InGame<game::SurvialTimer>()->timertext);
+    EXPECT_TRUE(InGame<game::SurvialTimer>()->maxText);
+    EXPECT_TRUE(InGame<game::LevelStatics>()->Killtext);
+    EXPECT_TRUE(InGame<game::LevelStatics>()->MarkText);
+    EXPECT_TRUE(InGame<game::DinoDistanceManager>()->distText);
+    EXPECT_NE(InGame<game::StarvingEffect>(), nullptr);
+    EXPECT_NE(InGame<game::FireBotton>(), nullptr);
+    EXPECT_NE(InGame<game::LevelUpContent>(), nullptr);
+
+    const game::ResultManager& results = *game::ResultManager::instance;
+    for (const platform::Ref<platform::Text>* label :
+         {&results.survivalBonusText, &results.totalCoinText, &results.CoinsCollectedText,
+          &results.artifactCoinText, &results.survivalTimeText, &results.scoreText,
+          &results.killsText})
+        EXPECT_TRUE(*label);
+    EXPECT_TRUE(results.ResulDoubleRewardButton);
+}
 
 TEST_F(SceneDataTest, TheRigsControlsActOnPressAndRelease) {
     platform::LogCapture log;
