@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/AutoPlay.hpp"
+#include "data/DinosaurTables.hpp"
 #include "data/Scenes.hpp"
 #include "data/Settings.hpp"
 #include "platform/core/Log.hpp"
@@ -16,6 +18,8 @@
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SaveKit.hpp"
 #include "platform/storage/StorageModule.hpp"
+#include "state/PlayerManager.hpp"
+#include "state/StringKeys.hpp"
 
 namespace app {
 namespace {
@@ -55,6 +59,11 @@ std::optional<std::string> SecondsProblem(double seconds, float frameTime) {
     return std::nullopt;
 }
 
+std::optional<std::string> DinosaurProblem(int index) {
+    if (index >= 0 && index < game::data::kDinosaurCount) return std::nullopt;
+    return "must be from 0 to " + std::to_string(game::data::kDinosaurCount - 1);
+}
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -65,11 +74,13 @@ std::string Number(double v) {
 
 std::string Usage() {
     return "usage: dinogame --headless [--seconds S] [--frame-time F] [--data-dir DIR] [--seed N]\n"
-           "  --headless      run without a window\n"
-           "  --seconds S     simulated seconds to run (default 5)\n"
+           "                [--dinosaur N]\n"
+           "  --headless      play one run without a window, the autoplay at the controls\n"
+           "  --seconds S     stop after S simulated seconds (default: at the run's results)\n"
            "  --frame-time F  simulated seconds per frame, 0.001 to 1/3 (default 1/60)\n"
            "  --data-dir DIR  folder for the game's stores (default $XDG_DATA_HOME/dinogame)\n"
-           "  --seed N        seed of the random generator\n";
+           "  --seed N        seed of the game's random numbers and of the autoplay\n"
+           "  --dinosaur N    dinosaur index to play, 0 to 11 (default: the stored selection)\n";
 }
 
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
@@ -80,13 +91,22 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--seconds" || a == "--frame-time" || a == "--data-dir" || a == "--seed") {
+        } else if (a == "--seconds" || a == "--frame-time" || a == "--data-dir" || a == "--seed" ||
+                   a == "--dinosaur") {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
             if (a == "--seconds") {
-                if (!ParseNumber(v, o.seconds)) return "bad --seconds: " + v;
-                if (o.seconds < 0) return "bad --seconds: " + v + " (must be 0 or more)";
+                double seconds = 0;
+                if (!ParseNumber(v, seconds)) return "bad --seconds: " + v;
+                if (seconds < 0) return "bad --seconds: " + v + " (must be 0 or more)";
+                o.seconds = seconds;
                 secondsText = v;
+            } else if (a == "--dinosaur") {
+                int index = 0;
+                if (!ParseNumber(v, index)) return "bad --dinosaur: " + v;
+                if (auto why = DinosaurProblem(index))
+                    return "bad --dinosaur: " + v + " (" + *why + ")";
+                o.dinosaur = index;
             } else if (a == "--frame-time") {
                 if (!ParseNumber(v, o.frameTime)) return "bad --frame-time: " + v;
                 if (auto why = FrameTimeProblem(o.frameTime))
@@ -102,23 +122,29 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
         }
     }
     // Only now is the frame time known that the seconds are counted in.
-    if (auto why = SecondsProblem(o.seconds, o.frameTime))
-        return "bad --seconds: " + (secondsText.empty() ? Number(o.seconds) : secondsText) + " (" +
-               *why + ")";
+    if (o.seconds)
+        if (auto why = SecondsProblem(*o.seconds, o.frameTime))
+            return "bad --seconds: " + (secondsText.empty() ? Number(*o.seconds) : secondsText) +
+                   " (" + *why + ")";
     return std::nullopt;
 }
 
 std::optional<std::string> CheckOptions(const Options& o) {
     if (auto why = FrameTimeProblem(o.frameTime))
         return "bad frame time " + Number(o.frameTime) + " (" + *why + ")";
-    if (auto why = SecondsProblem(o.seconds, o.frameTime))
-        return "bad seconds " + Number(o.seconds) + " (" + *why + ")";
+    if (o.seconds)
+        if (auto why = SecondsProblem(*o.seconds, o.frameTime))
+            return "bad seconds " + Number(*o.seconds) + " (" + *why + ")";
+    if (o.dinosaur)
+        if (auto why = DinosaurProblem(*o.dinosaur))
+            return "bad dinosaur " + std::to_string(*o.dinosaur) + " (" + *why + ")";
     return std::nullopt;
 }
 
 uint64_t FrameCount(const Options& o) {
     if (CheckOptions(o)) return 0;
-    return static_cast<uint64_t>(std::llround(o.seconds / o.frameTime));
+    if (!o.seconds) return kMaxFrames;
+    return static_cast<uint64_t>(std::llround(*o.seconds / o.frameTime));
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -170,10 +196,31 @@ int Run(const Options& options, std::ostream& out) {
         world.LoadSceneNow(game::data::kMainScene);
         out << "dinogame: loaded scene " << world.activeSceneIndex() << " ("
             << world.activeSceneName() << ")\n";
+        AutoPlay autoplay(world, options.seed);
+
+        // As the garage does: the dinosaur to play is handed over, then play is pressed once the
+        // menu has had its first frame.
+        const int index = options.dinosaur
+                              ? *options.dinosaur
+                              : platform::Prefs::GetInt(game::StringKeys::Key_PlayerSelected, 0);
+        if (game::PlayerManager* players = game::PlayerManager::instance.Get()) {
+            players->SetPlayerLevel(index);
+            out << "dinogame: playing dinosaur " << index << "\n";
+        } else {
+            platform::Log::Error("dinogame: the main scene has no PlayerManager");
+        }
         const uint64_t total = FrameCount(options);
+        bool pressed = false, results = false;
         while (frames < total && !gStop && !world.quitRequested()) {
+            if (frames == 1 && !(pressed = game::data::PressPlay(world)))
+                platform::Log::Error("dinogame: the main scene has no play button");
+            autoplay.BeforeFrame();
             world.Frame(options.frameTime);
             ++frames;
+            if (pressed && game::data::ResultsShown()) {
+                results = true;
+                break;
+            }
         }
         // What was really stepped, whatever the engine's clocks make of it.
         const double simulated = static_cast<double>(frames) * options.frameTime;
@@ -181,6 +228,13 @@ int Run(const Options& options, std::ostream& out) {
         std::snprintf(line, sizeof line, "dinogame: ran %llu frames, %.2f simulated seconds\n",
                       static_cast<unsigned long long>(frames), simulated);
         out << line;
+        if (results)
+            game::data::DescribeResults(out);
+        else
+            out << "dinogame: the run had not ended; no results\n";
+        const AutoPlay::Counts& c = autoplay.counts();
+        out << "autoplay: " << c.leans << " leans, " << c.boosts << " boosts, " << c.attacks
+            << " attacks, " << c.jumps << " jumps\n";
         game::data::DescribeState(out);
     }  // the scene's destroy callbacks save what they own
 

@@ -20,22 +20,28 @@ inline constexpr uint64_t kMaxFrames = 10'000'000;   // 46 hours at 60 frames a 
 struct Options {
     bool headless = false;
     bool help = false;
-    double seconds = 5;            // simulated seconds to run, rounded to whole frames
+    // Most simulated seconds to run, rounded to whole frames; none: until the run's results (at
+    // most kMaxFrames).
+    std::optional<double> seconds;
     float frameTime = 1.f / 60.f;  // simulated seconds per frame, kMinFrameTime..kMaxFrameTime
     std::optional<std::filesystem::path> dataDir;
-    uint64_t seed = 20261227;
+    uint64_t seed = 20261227;  // the game's random numbers and the autoplay's choices
+    // The dinosaur index played, 0..11; none: the selection the garage stored.
+    std::optional<int> dinosaur;
 };
 
 // Fills options from the arguments (without the program name); returns an error text on bad input.
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& options);
 // An error text when options are out of the bounds above.
 std::optional<std::string> CheckOptions(const Options& options);
-// The frames Run steps: seconds / frameTime, rounded.
+// The most frames Run steps: seconds / frameTime, rounded, or kMaxFrames without seconds.
 uint64_t FrameCount(const Options& options);
 std::string Usage();
 
-// Runs the game until the simulated time is up or a quit is asked for; returns the exit code:
-// 0, 1 when a store could not be committed at the end, 2 for options out of bounds.
+// Plays one run of the main scene: the dinosaur is chosen, the play button pressed, and the
+// autoplay drives the touch rig until the results show, the simulated time is up or a quit is
+// asked for. Prints the results panel's texts. Returns the exit code: 0, 1 when a store could not
+// be committed at the end, 2 for options out of bounds.
 int Run(const Options& options, std::ostream& out);
 
 // The whole program: arguments in, exit code out (2 for bad arguments).

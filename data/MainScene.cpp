@@ -1,15 +1,38 @@
 #include <cmath>
 #include <cstdio>
 
+#include "AdsManager/AdsManager.hpp"
+#include "data/DinosaurTables.hpp"
+#include "data/Dinosaurs.hpp"
+#include "data/Hud.hpp"
 #include "data/Scenes.hpp"
+#include "menus/InfoPanelManger.hpp"
+#include "menus/MenuManager.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/TerrainCollider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/RenderSettings.hpp"
+#include "platform/services/AdSdkInterstitial.hpp"
+#include "platform/services/TargetArrows.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiModule.hpp"
+#include "player/HungerManger.hpp"
+#include "player/PlayerSpawner.hpp"
+#include "player/PositionManager.hpp"
+#include "player/TargetArrowsText.hpp"
+#include "player/TrexButtonController.hpp"
+#include "run/AchivementManger.hpp"
+#include "run/DistanceManager.hpp"
+#include "run/GamesServiceAuthentication.hpp"
+#include "run/ResultManager.hpp"
+#include "run/UIManager.hpp"
 #include "state/CashPanelHandler.hpp"
 #include "state/CashShow.hpp"
 #include "state/ChangeLightColor.hpp"
@@ -18,6 +41,7 @@
 #include "state/PlayerManager.hpp"
 #include "state/PlayerSizeManager.hpp"
 #include "state/StringKeys.hpp"
+#include "world/TutorialManager.hpp"
 
 using namespace platform;
 
@@ -25,6 +49,8 @@ namespace game::data {
 namespace {
 
 constexpr Color kMainSceneAmbient{0.42f, 0.45f, 0.5f, 1.f};
+constexpr float kWorldHalfSize = 1500.f;  // metres from the centre to the fence
+constexpr const char* kInterstitialAdUnit = "main-scene-interstitial";
 
 // Lengths of the twelve dinosaurs' size vectors, in garage order; the scale is a tenth of it.
 constexpr float kSizeLengths[12] = {9.f,  10.f, 11.f, 12.f, 13.f, 14.f,
@@ -56,8 +82,10 @@ void BuildManagers(World& w) {
     w.CreateObject("Environment").AddComponent<ChangeLightColor>();
 }
 
-void BuildCanvas(World& w) {
-    GameObject& canvas = w.CreateObject("Canvas");
+// The menu's canvas: balances, the older cash panel, settings, the main panel with the play
+// button, and the results panel the run's end opens.
+GameObject& BuildCanvas(World& w, GameObject& menu) {
+    GameObject& canvas = Child(w, menu, "Canvas");
 
     auto& cash = canvas.AddComponent<CashShow>();
     cash.CoinsText = Child(w, canvas, "CoinsText").AddComponent<StyledText>();
@@ -92,6 +120,168 @@ void BuildCanvas(World& w) {
     Child(w, settingsPanel, "CloseButton")
         .AddComponent<Button>()
         .onClick.AddBinding(Ref<Component>(settings), "SettingsPanelActive", false);
+    return canvas;
+}
+
+// The menu camera's two views.
+std::shared_ptr<const AnimatorController> MenuCameraGraph() {
+    static const std::shared_ptr<const AnimatorController> graph = [] {
+        auto g = std::make_shared<AnimatorController>();
+        g->name = "MenuCamera";
+        g->parameters = {AnimatorParameter::Trigger("InfoCame"),
+                         AnimatorParameter::Trigger("MenuCamBack")};
+        AnimatorLayer base;
+        base.name = "Base";
+        for (const char* view : {"MenuView", "InfoView"}) {
+            AnimatorState s;
+            s.name = view;
+            s.clip = {view, 1.f, true, {}};
+            base.states.push_back(std::move(s));
+        }
+        auto to = [](const char* state, const char* trigger) {
+            AnimatorTransition t;
+            t.destination = state;
+            t.conditions = {{AnimatorConditionMode::If, trigger, 0.f}};
+            t.duration = 0.5f;
+            return t;
+        };
+        base.anyStateTransitions = {to("InfoView", "InfoCame"), to("MenuView", "MenuCamBack")};
+        g->layers.push_back(std::move(base));
+        return g;
+    }();
+    return graph;
+}
+
+// Sign-in, achievements, the ad scheduler, the distance walked and the run's results: present
+// from the scene's start, whichever content is shown.
+ResultManager& BuildServices(World& w) {
+    GameObject& services = w.CreateObject("GameServices");
+    services.AddComponent<GamesServiceAuthentication>();
+    services.AddComponent<AchivementManger>();
+
+    GameObject& ads = w.CreateObject("AdsManager");
+    ads.AddComponent<AdSdkInterstitial>().adUnitId = kInterstitialAdUnit;
+    ads.AddComponent<AdsManager>();
+
+    // Kept across scene loads with its own label.
+    GameObject& walked = w.CreateObject("DistanceManager");
+    walked.AddComponent<DistanceManager>().distanceText =
+        Child(w, walked, "DistanceText").AddComponent<StyledText>();
+
+    return w.CreateObject("RunResults").AddComponent<ResultManager>();
+}
+
+Button& BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManager& figures) {
+    GameObject& camera = Child(w, menu, "MenuCamera");
+    camera.AddComponent<Camera>();
+    camera.AddComponent<Animator>(MenuCameraGraph());
+    camera.transform().SetPosition({0.f, 3.f, -10.f});
+    switcher.MainCamera = camera;
+
+    GameObject& canvas = BuildCanvas(w, menu);
+    GameObject& mainPanel = Child(w, canvas, "MainPanel");
+    switcher.MainPanel = mainPanel;
+    Button& play = Child(w, mainPanel, "PlayButton").AddComponent<Button>();
+
+    GameObject& results = Child(w, canvas, "ResultPanel");
+    auto& info = menu.AddComponent<InfoPanelManger>();
+    info.Mainpanel = mainPanel;
+    info.Camera = camera;
+    info.ResultPanel = results;
+    auto label = [&](const char* name) -> Ref<Text> {
+        auto& text = Child(w, results, name).AddComponent<Text>();
+        text.text = "0";
+        return text;
+    };
+    figures.scoreText = label("ScoreText");
+    figures.survivalTimeText = label("SurvivalTimeText");
+    figures.survivalBonusText = label("SurvivalBonusText");
+    figures.CoinsCollectedText = label("CoinsCollectedText");
+    figures.artifactCoinText = label("ArtefactCoinsText");
+    figures.totalCoinText = label("TotalCoinsText");
+    figures.killsText = label("KillsText");
+    GameObject& doubleIt = Child(w, results, "DoubleRewardButton");
+    doubleIt.AddComponent<Button>();
+    figures.ResulDoubleRewardButton = doubleIt;
+    results.SetActive(false);
+    return play;
+}
+
+// Flat open ground with a fence at the world's edge. The ground is a height field: casts against
+// one box this size lose the precision the ground probes need.
+void BuildLevel(World& w, GameObject& game) {
+    GameObject& level = Child(w, game, "Level");
+    GameObject& ground = Child(w, level, "Ground");
+    ground.transform().SetPosition({-kWorldHalfSize, 0.f, -kWorldHalfSize});
+    auto& field = ground.AddComponent<TerrainCollider>();
+    constexpr float kCell = 10.f;
+    field.resolutionX = field.resolutionZ = static_cast<int>(2.f * kWorldHalfSize / kCell) + 1;
+    field.cellSizeX = field.cellSizeZ = kCell;
+    field.heights.assign(static_cast<size_t>(field.resolutionX * field.resolutionZ), 0.f);
+    const float h = kWorldHalfSize;
+    for (const auto& [center, size] :
+         {std::pair{glm::vec3(0.f, 5.f, h + 0.5f), glm::vec3(2.f * h + 2.f, 10.f, 1.f)},
+          std::pair{glm::vec3(0.f, 5.f, -h - 0.5f), glm::vec3(2.f * h + 2.f, 10.f, 1.f)},
+          std::pair{glm::vec3(h + 0.5f, 5.f, 0.f), glm::vec3(1.f, 10.f, 2.f * h + 2.f)},
+          std::pair{glm::vec3(-h - 0.5f, 5.f, 0.f), glm::vec3(1.f, 10.f, 2.f * h + 2.f)}}) {
+        GameObject& fence = Child(w, level, "Boundery");
+        fence.SetTag("Boundery");
+        fence.transform().SetPosition(center);
+        fence.AddComponent<BoxCollider>().size = size;
+    }
+}
+
+// Where the dinosaur shows up: the player start is moved to one of the spawn points, and the
+// dinosaur and camera templates stand at the player start.
+void BuildSpawnPoints(World& w, GameObject& game) {
+    GameObject& start = Child(w, game, "PlayerStart");
+    GameObject& points = Child(w, game, "SpawnPoints");
+    auto& spawn = points.AddComponent<PositionManager>();
+    spawn.player = start.transform();
+    for (const glm::vec3& p : {glm::vec3(0.f, 0.1f, 0.f), glm::vec3(60.f, 0.1f, 20.f),
+                               glm::vec3(-40.f, 0.1f, 70.f), glm::vec3(30.f, 0.1f, -80.f)})
+        Child(w, points, "SpawnPoint").transform().SetPosition(p);
+}
+
+void BuildGameContent(World& w, GameObject& game, Button& play, MenuManager& switcher) {
+    BuildLevel(w, game);
+    BuildSpawnPoints(w, game);
+
+    GameObject& sceneCamera = Child(w, game, "LevelCamera");
+    sceneCamera.AddComponent<Camera>();
+    sceneCamera.transform().SetPosition({0.f, 30.f, -40.f});
+    sceneCamera.transform().LookAt({0.f, 0.f, 0.f});
+
+    GameObject& arrows = Child(w, game, "TargetArrows");
+    auto& offScreen = arrows.AddComponent<TargetArrows>();
+    offScreen.tags = {"Enemy", "Ally", "GemDino", "Artefact"};
+    offScreen.SetEnabled(false);
+    arrows.SetActive(false);
+    auto& arrowTexts = Child(w, game, "TargetArrowsText").AddComponent<TargetArrowsText>();
+    arrowTexts.SetEnabled(false);
+
+    auto& controls = Child(w, game, "Controls").AddComponent<TrexButtonController>();
+    Child(w, game, "Tutorial").AddComponent<TutorialManager>();
+
+    UIManager& hud = BuildHud(game, controls, sceneCamera, HudOptions{});
+    // The chosen dinosaur's meter start reaches the meter before the game content starts it.
+    play.onClick.AddListener([meter = Ref<HungerManger>(hud.GetComponent<HungerManger>())] {
+        const PlayerManager* players = PlayerManager::instance.Get();
+        HungerManger* m = meter.Get();
+        if (!m || !players) return;
+        const int i = players->playerLevel;
+        if (i >= 0 && i < kDinosaurCount) m->hungers = kMeterStart[static_cast<size_t>(i)];
+    });
+    play.onClick.AddBinding(Ref<Component>(switcher), "GamePlay");
+    GameObject& rain = Child(w, game, "Rain");
+    rain.SetActive(false);
+    hud.Rain = rain;
+
+    auto& spawner = Child(w, game, "PlayerSpawner").AddComponent<PlayerSpawner>();
+    spawner.PlayerCameras = PlayerCameraTemplates();
+    spawner.reference = DinosaurTemplates();
+    spawner.targetArrows = offScreen;
+    spawner.targetArrowsText = arrowTexts;
 }
 
 }  // namespace
@@ -99,11 +289,56 @@ void BuildCanvas(World& w) {
 void BuildMainScene(World& w) {
     RenderSettings::SetAmbientLight(kMainSceneAmbient);
     BuildManagers(w);
-    BuildCanvas(w);
+    ResultManager& results = BuildServices(w);
+    auto& switcher = w.CreateObject("MenuManager").AddComponent<MenuManager>();
+    GameObject& menu = w.CreateObject("MenuContent");
+    GameObject& game = w.CreateObject("GameContent");
+    switcher.MenuContant = menu;
+    switcher.GameContant = game;
+    Button& play = BuildMenu(w, menu, switcher, results);
+    BuildGameContent(w, game, play, switcher);
+    // The game content waits for the play button.
+    game.SetActive(false);
 }
 
 void RegisterScenes(World& world) {
     world.RegisterScene(kMainScene, "Main", BuildMainScene);
+}
+
+bool PressPlay(World& world) {
+    const MenuManager* menu = MenuManager::instance.Get();
+    const GameObject* panel = menu ? menu->MainPanel.Get() : nullptr;
+    const Transform* t = panel ? panel->transform().Find("PlayButton") : nullptr;
+    Button* play = t ? t->gameObject().GetComponent<Button>() : nullptr;
+    if (!play || !play->IsInteractable()) return false;
+    world.Module<UiModule>().QueueClick(*play);
+    return true;
+}
+
+bool ResultsShown() {
+    const InfoPanelManger* info = InfoPanelManger::instance.Get();
+    const GameObject* panel = info ? info->ResultPanel.Get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+void DescribeResults(std::ostream& out) {
+    const ResultManager* r = ResultManager::instance.Get();
+    if (!r) {
+        out << "results: none in this scene\n";
+        return;
+    }
+    for (const auto& [what, label] :
+         {std::pair{"score", r->scoreText}, std::pair{"survival time", r->survivalTimeText},
+          std::pair{"survival bonus", r->survivalBonusText},
+          std::pair{"coins collected", r->CoinsCollectedText},
+          std::pair{"artefact coins", r->artifactCoinText},
+          std::pair{"total coins", r->totalCoinText}, std::pair{"kills", r->killsText}}) {
+        out << "results: " << what << " ";
+        if (const Text* t = label.Get())
+            out << "\"" << t->text << "\"\n";
+        else
+            out << "(no label)\n";
+    }
 }
 
 void DescribeState(std::ostream& out) {
@@ -119,6 +354,13 @@ void DescribeState(std::ostream& out) {
     out << "legacy cash total: " << Prefs::GetInt(StringKeys::Key_CashtOTAL, 0) << "\n";
     if (auto* player = PlayerManager::instance.Get())
         out << "dinosaur index: " << player->playerLevel << "\n";
+    if (auto* walked = DistanceManager::Instance.Get()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "distance walked: %.2f this launch, %.2f in all\n",
+                      static_cast<double>(walked->currentDistance),
+                      static_cast<double>(walked->totalDistance));
+        out << line;
+    }
     if (auto* settings = GameSettings::Instance.Get()) {
         out << "settings: sound " << (settings->soundEnabled ? "on" : "off")
             << ", push notifications " << (settings->pushNotificationsEnabled ? "on" : "off")

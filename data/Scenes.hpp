@@ -17,4 +17,12 @@ void BuildMainScene(platform::World& world);
 // What a user can check after a run: balances, selection, settings.
 void DescribeState(std::ostream& out);
 
+// Presses the menu's play button of the main scene (taken at the next frame's UI step); false
+// when the scene shows none.
+bool PressPlay(platform::World& world);
+// Whether the run is over and the menu shows its results panel.
+bool ResultsShown();
+// The results panel's texts, one "results: " line each.
+void DescribeResults(std::ostream& out);
+
 }  // namespace game::data

@@ -27,13 +27,17 @@ struct TempDir {
 
 TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
     app::Options o;
-    EXPECT_EQ(app::ParseArgs(
-                  {"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed", "7"}, o),
+    EXPECT_EQ(o.seconds, std::nullopt);  // until the results
+    EXPECT_EQ(app::FrameCount(o), app::kMaxFrames);
+    EXPECT_EQ(app::ParseArgs({"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed",
+                              "7", "--dinosaur", "11"},
+                             o),
               std::nullopt);
     EXPECT_TRUE(o.headless);
-    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dinosaur, 11);
     struct Bad {
         std::vector<std::string> args;
         std::string error;
@@ -59,6 +63,11 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
              Bad{{"--frame-time", "nan"}, "bad --frame-time: nan"},
              Bad{{"--frame-time", "0.02s"}, "bad --frame-time: 0.02s"},
              Bad{{"--seed", "1x"}, "bad --seed: 1x"},
+             Bad{{"--dinosaur"}, "--dinosaur needs a value"},
+             Bad{{"--dinosaur", "x"}, "bad --dinosaur: x"},
+             Bad{{"--dinosaur", "1.5"}, "bad --dinosaur: 1.5"},
+             Bad{{"--dinosaur", "12"}, "bad --dinosaur: 12 (must be from 0 to 11)"},
+             Bad{{"--dinosaur", "-1"}, "bad --dinosaur: -1 (must be from 0 to 11)"},
              Bad{{"--fly"}, "unknown option --fly"},
          }) {
         app::Options x;
@@ -77,6 +86,7 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
 TEST(RunnerTest, BadArgumentsExitWithStatus2AndAMessage) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--seconds", "1e30"},
+          {"--headless", "--dinosaur", "12"},
           {"--headless", "--frame-time", "1e-30"},
           {"--headless", "--frame-time", "1"},
           {"--headless", "--seconds", "nan"}}) {
@@ -95,6 +105,11 @@ TEST(RunnerTest, BadArgumentsExitWithStatus2AndAMessage) {
     EXPECT_EQ(log.Texts(platform::LogLevel::Error),
               std::vector<std::string>{
                   "dinogame: bad frame time 1 (must be from 0.001 to 1/3 of a second)"});
+    o.frameTime = 1.f / 60.f;
+    o.dinosaur = -1;
+    EXPECT_EQ(app::Run(o, out), 2);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "dinogame: bad dinosaur -1 (must be from 0 to 11)"));
 }
 
 TEST(RunnerTest, ReportsTheSecondsReallySimulated) {

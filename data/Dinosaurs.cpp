@@ -1,0 +1,310 @@
+#include "data/Dinosaurs.hpp"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "data/DinosaurTables.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/physics/CharacterController.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SkinnedMeshRenderer.hpp"
+#include "platform/services/FollowCamera.hpp"
+#include "platform/services/LedgeClimber.hpp"
+#include "player/CamStarter.hpp"
+#include "player/PlayerHealth.hpp"
+#include "player/PositionManager.hpp"
+#include "player/RexController.hpp"
+#include "player/locomotion/PlayerController.hpp"
+
+using namespace platform;
+
+namespace game::data {
+namespace {
+
+using Mode = AnimatorConditionMode;
+
+bool ValidIndex(int index) {
+    return index >= 0 && index < kDinosaurCount;
+}
+
+std::string Numbered(const char* stem, int index) {
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%02d", stem, index);
+    return name;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+    return parent.world().CreateObject(name, &parent.transform());
+}
+
+// Where the scene's spawn point put the player start; the origin in a scene without one.
+glm::vec3 SpawnPosition() {
+    if (PositionManager* spawn = PositionManager::instance.Get())
+        if (Transform* start = spawn->player.Get()) return start->position();
+    return glm::vec3(0.f);
+}
+
+// Cross-fades in seconds, whatever the source clip's length.
+AnimatorTransition To(std::string state, std::vector<AnimatorCondition> conditions,
+                      float seconds = 0.1f) {
+    AnimatorTransition t;
+    t.destination = std::move(state);
+    t.conditions = std::move(conditions);
+    t.duration = seconds;
+    t.fixedDuration = true;
+    return t;
+}
+
+// Back to the walk once the clip has played through.
+AnimatorTransition AfterClip(std::string state) {
+    AnimatorTransition t = To(std::move(state), {}, 0.1f);
+    t.hasExitTime = true;
+    t.exitTime = 1.f;
+    return t;
+}
+
+AnimatorState State(std::string name, float length, bool loop,
+                    std::vector<AnimationEvent> events = {}) {
+    AnimatorState s;
+    s.name = name;
+    s.clip.name = std::move(name);
+    s.clip.length = length;
+    s.clip.loop = loop;
+    s.clip.events = std::move(events);
+    return s;
+}
+
+std::shared_ptr<const AnimatorController> BuildGraph(int index) {
+    auto graph = std::make_shared<AnimatorController>();
+    graph->name = Numbered("Dinosaur", index);
+    graph->parameters = {
+        AnimatorParameter::Float("speed"),     AnimatorParameter::Float("jumpNumber"),
+        AnimatorParameter::Float("wallState"), AnimatorParameter::Trigger("Attack"),
+        AnimatorParameter::Trigger("Death"),   AnimatorParameter::Trigger("BackToLife"),
+        AnimatorParameter::Trigger("Roar"),
+    };
+    // The animator has no blend trees: the blend on "speed" is a standing pose below a walking
+    // pace and the walk cycle above it, so steps are only counted while the dinosaur moves.
+    constexpr float kWalkingPace = 0.5f;
+    const AnimatorTransition attack = To("Attack", {{Mode::If, "Attack", 0.f}});
+    const AnimatorTransition roar = To("Roar", {{Mode::If, "Roar", 0.f}});
+
+    AnimatorLayer base;
+    base.name = "Base";
+    base.defaultState = "Idle";
+
+    AnimatorState idle = State("Idle", 2.f, true);
+    idle.transitions = {To("Movement", {{Mode::Greater, "speed", kWalkingPace}}, 0.15f), attack,
+                        roar};
+
+    // Two steps a cycle, each one a footstep sound and a distance step.
+    AnimatorState walk = State("Movement", kWalkCycle[static_cast<size_t>(index)], true,
+                               {AnimationEvent::AtNormalized(0.25f, "Step1"),
+                                AnimationEvent::AtNormalized(0.25f, "MeterPass"),
+                                AnimationEvent::AtNormalized(0.75f, "Step2"),
+                                AnimationEvent::AtNormalized(0.75f, "MeterPass")});
+    walk.transitions = {To("Idle", {{Mode::Less, "speed", kWalkingPace}}, 0.15f), attack, roar};
+
+    // The jump's take-off speeds up the ledge finder's sweep.
+    AnimatorState jump = State("Jump", 0.8f, false, {AnimationEvent::AtSeconds(0.f, "Boast")});
+    AnimatorState doubleJump = State("DoubleJump", 0.6f, false);
+    AnimatorState wallJump = State("WallJump", 1.f, true);
+
+    // The bite: the sound, the grab moment, then the damage at the end of the snap.
+    AnimatorState bite = State(
+        "Attack", 1.f, false,
+        {AnimationEvent::AtSeconds(0.3f, "TrexBitePlay"), AnimationEvent::AtSeconds(0.4f, "Grabe"),
+         AnimationEvent::AtSeconds(0.75f, "EndAttack")});
+    bite.transitions = {AfterClip("Movement")};
+
+    // The roar's stop event ends the roar ability.
+    AnimatorState roaring = State("Roar", 2.5f, false,
+                                  {AnimationEvent::AtSeconds(0.1f, "TrexRoarplay"),
+                                   AnimationEvent::AtSeconds(2.4f, "TrexRoarStop")});
+    roaring.transitions = {AfterClip("Movement")};
+
+    // Dead stays on the last pose until revived.
+    AnimatorState death = State("Death", 2.f, false,
+                                {AnimationEvent::AtSeconds(0.05f, "TrexDeathRoarplay"),
+                                 AnimationEvent::AtSeconds(1.9f, "TrexDeathRoarStop")});
+    AnimatorState backToLife = State("BackToLife", 1.5f, false);
+    backToLife.transitions = {AfterClip("Movement")};
+
+    base.states = {idle, walk, jump, doubleJump, wallJump, bite, roaring, death, backToLife};
+    base.anyStateTransitions = {To("Death", {{Mode::If, "Death", 0.f}}),
+                                To("BackToLife", {{Mode::If, "BackToLife", 0.f}})};
+    graph->layers.push_back(std::move(base));
+    return graph;
+}
+
+AudioSource& Sound(GameObject& parent, const char* name, const std::string& clip, float length) {
+    auto& source = Child(parent, name).AddComponent<AudioSource>();
+    source.clip = AudioClip{clip, length};
+    return source;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> DinosaurAnimatorGraph(int index) {
+    static const std::array<std::shared_ptr<const AnimatorController>, kDinosaurCount> graphs = [] {
+        std::array<std::shared_ptr<const AnimatorController>, kDinosaurCount> all;
+        for (int i = 0; i < kDinosaurCount; ++i) all[static_cast<size_t>(i)] = BuildGraph(i);
+        return all;
+    }();
+    if (!ValidIndex(index)) return nullptr;
+    return graphs[static_cast<size_t>(index)];
+}
+
+void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
+    if (!ValidIndex(index)) {
+        Log::Error("No dinosaur " + std::to_string(index) + "; the template stays empty.");
+        return;
+    }
+    const auto i = static_cast<size_t>(index);
+    const std::string name = Numbered("Dinosaur", index);
+    root.SetTag("Player");
+    root.transform().SetPosition(SpawnPosition());
+
+    if (pieces.characterController) {
+        auto& cc = root.AddComponent<CharacterController>();
+        cc.radius = kColliders[i].radius;
+        cc.height = kColliders[i].height;
+        cc.center = {0.f, kColliders[i].height * 0.5f, 0.f};
+        cc.skinWidth = kSkinWidth;
+        cc.slopeLimit = 45.f;
+        cc.stepOffset = 0.3f;
+    }
+    if (pieces.locomotion) {
+        auto& legs = root.AddComponent<PlayerController>();
+        legs.grounded.maxGroundedDistance = kGroundProbeDistance;
+        legs.grounded.maxGroundedRadius = kColliders[i].radius * 0.5f;
+        legs.movement.forwardSpeed = kForwardSpeed[i];
+        legs.movement.sideSpeed = kSideSpeed[i];
+        legs.movement.backSpeed = kBackSpeed[i];
+        legs.movement.rotationSpeed = kRotationSpeed[i];
+        const JumpSequence& jumps = kJumps[i];
+        legs.jumping.numberAndHeightOfJumps.assign(jumps.speeds.begin(),
+                                                   jumps.speeds.begin() + jumps.count);
+        legs.jumping.allowDoubleJump = kDoubleJumpHeight[i] > 0.f;
+        legs.jumping.doubleJumpHeight = kDoubleJumpHeight[i];
+        const WallSettings& wall = kWalls[i];
+        legs.wallJumping.allowWallJumping = wall.allowWallJumping;
+        legs.wallJumping.minimumWallAngle = wall.minimumWallAngle;
+        legs.wallJumping.wallJumpDistance = wall.wallJumpDistance;
+        legs.wallJumping.wallJumpHeight = wall.wallJumpHeight;
+    }
+    if (pieces.animator) root.AddComponent<Animator>(DinosaurAnimatorGraph(index));
+
+    // The model: the skinned body, with the jaws and the head's bite point under it.
+    GameObject& model = Child(root, "Model");
+    GameObject& jaw = Child(model, "JawPoint");
+    jaw.transform().SetLocalPosition(
+        {0.f, kColliders[i].height * 0.8f, kColliders[i].radius + 0.6f});
+    if (pieces.mesh) {
+        auto& mesh = model.AddComponent<SkinnedMeshRenderer>();
+        mesh.sharedMesh = std::make_shared<const Mesh>(Mesh{name});
+        mesh.material.mainTexture =
+            std::make_shared<const Texture>(Texture{name + "_Skin", 1024, 1024});
+    }
+
+    if (pieces.body) {
+        auto& body = root.AddComponent<RexController>();
+        body.RexLevel = kBiteClass[i];
+        body.jawPoint = jaw.transform();
+        body.isWithAbility = kWithAbility[i];
+        if (body.isWithAbility) {
+            GameObject& area = Child(root, "AbilityArea");
+            area.SetTag(kAbilityTag[i]);
+            auto& reach = area.AddComponent<SphereCollider>();
+            reach.isTrigger = true;
+            reach.radius = 8.f;
+            area.SetActive(false);
+            body.AbilityArea = area.transform();
+        }
+    }
+    if (pieces.health) {
+        auto& health = root.AddComponent<PlayerHealth>();
+        health.useHitSounds = true;
+        health.useHitDelay = false;
+        health.destroyPlayerOnDeath = false;  // the HUD and the controls hold the dinosaur
+        health.hitSounds = {AudioClip{name + "_Hit1", 0.4f}, AudioClip{name + "_Hit2", 0.5f}};
+        root.AddComponent<AudioSource>();  // the hit sounds play on the root
+    }
+    if (pieces.sounds) {
+        GameObject& sounds = Child(root, "Sounds");
+        Sound(sounds, "Step1", name + "_Step1", 0.25f);
+        Sound(sounds, "Step2", name + "_Step2", 0.25f);
+        Sound(sounds, "Roar", name + "_Roar", 2.3f);
+        Sound(sounds, "Bite", name + "_Bite", 0.4f);
+        Sound(sounds, "DeathRoar", name + "_DeathRoar", 1.8f);
+    }
+    if (pieces.attackTrigger) {
+        // The bite's reach in front of the jaws; its handler comes with the hunt.
+        GameObject& trigger = Child(root, "AttackTrigger");
+        trigger.transform().SetLocalPosition(
+            {0.f, kColliders[i].height * 0.5f, kColliders[i].radius + 1.f});
+    }
+    if (pieces.ledgeClimber) {
+        auto& climber = root.AddComponent<LedgeClimber>();
+        climber.minHeight = kColliders[i].height * 0.25f;
+        climber.maxHeight = kColliders[i].height * 1.5f;
+        climber.reach = kColliders[i].radius + 0.4f;
+    }
+}
+
+void BuildPlayerCamera(GameObject& root, int index) {
+    if (!ValidIndex(index)) {
+        Log::Error("No player camera " + std::to_string(index) + "; the template stays empty.");
+        return;
+    }
+    const auto i = static_cast<size_t>(index);
+    // Behind the player start; the follow camera snaps behind the dinosaur once it comes.
+    root.transform().SetPosition(SpawnPosition() +
+                                 glm::vec3(0.f, kCameraPivot[i] + 2.f, -kCameraDistance[i]));
+    auto& lens = root.AddComponent<Camera>();
+    lens.fieldOfView = 60.f;
+    lens.nearClipPlane = 0.3f;
+    lens.farClipPlane = 1000.f;
+    root.AddComponent<CamStarter>();
+    auto& follow = root.AddComponent<FollowCamera>();
+    follow.distance = kCameraDistance[i];
+    follow.pivotHeight = kCameraPivot[i];
+}
+
+const std::vector<const Template*>& DinosaurTemplates() {
+    static const std::array<Template, kDinosaurCount> templates = [] {
+        std::array<Template, kDinosaurCount> all;
+        for (int i = 0; i < kDinosaurCount; ++i)
+            all[static_cast<size_t>(i)] = {Numbered("Dinosaur", i),
+                                           [i](GameObject& root) { BuildDinosaur(root, i); }};
+        return all;
+    }();
+    static const std::vector<const Template*> list = [] {
+        std::vector<const Template*> v;
+        for (const Template& t : templates) v.push_back(&t);
+        return v;
+    }();
+    return list;
+}
+
+const std::vector<const Template*>& PlayerCameraTemplates() {
+    static const std::array<Template, kDinosaurCount> templates = [] {
+        std::array<Template, kDinosaurCount> all;
+        for (int i = 0; i < kDinosaurCount; ++i)
+            all[static_cast<size_t>(i)] = {Numbered("PlayerCamera", i),
+                                           [i](GameObject& root) { BuildPlayerCamera(root, i); }};
+        return all;
+    }();
+    static const std::vector<const Template*> list = [] {
+        std::vector<const Template*> v;
+        for (const Template& t : templates) v.push_back(&t);
+        return v;
+    }();
+    return list;
+}
+
+}  // namespace game::data

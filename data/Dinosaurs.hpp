@@ -1,0 +1,41 @@
+// The player's dinosaur templates and their cameras, one of each per dinosaur index, and the
+// animator graph they share.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/anim/AnimatorController.hpp"
+#include "platform/core/World.hpp"
+
+namespace game::data {
+
+// What a dinosaur template carries; all of it unless a test leaves a piece out.
+struct DinosaurPieces {
+    bool characterController = true;
+    bool locomotion = true;  // PlayerController
+    bool animator = true;
+    bool body = true;  // RexController
+    bool health = true;
+    bool sounds = true;
+    bool attackTrigger = true;
+    bool ledgeClimber = true;
+    bool mesh = true;
+};
+
+// Builds dinosaur `index` (0..11) on `root`; the root stands where the scene's spawn point put the
+// player start, or at the origin without one.
+void BuildDinosaur(platform::GameObject& root, int index, const DinosaurPieces& pieces = {});
+// Builds the player camera of dinosaur `index`: camera, CamStarter, follow camera.
+void BuildPlayerCamera(platform::GameObject& root, int index);
+
+// Stable for the program's life, as the spawner holds them by address.
+const std::vector<const platform::Template*>& DinosaurTemplates();
+const std::vector<const platform::Template*>& PlayerCameraTemplates();
+
+// States "Idle", "Movement", "Jump", "DoubleJump", "WallJump", "Attack", "Death", "BackToLife",
+// "Roar"; floats "speed", "jumpNumber", "wallState"; triggers "Attack", "Death", "BackToLife",
+// "Roar". Each dinosaur gets its own walk-cycle length.
+std::shared_ptr<const platform::AnimatorController> DinosaurAnimatorGraph(int index);
+
+}  // namespace game::data

@@ -1,0 +1,32 @@
+// Reports achievements to the games service once each and keeps the reported mark.
+#pragma once
+
+#include <string>
+
+#include "platform/core/World.hpp"
+
+namespace game {
+
+class AchivementManger : public platform::Component {
+  public:
+    static inline platform::Ref<AchivementManger> instance;
+
+    // Stored under an identifier once the service answered its report.
+    static constexpr int kReportedMark = 101;
+    static inline const std::string leaderboardId = "CgkIdgEAIR00000001";
+
+    void OnStart() override { instance = *this; }
+
+    // True while the identifier lacks the reported mark.
+    bool EliglbilityCheck(const std::string& achievementKey) const;
+    void UnlockAchievement(const std::string& achievementKey);
+    void ShowAchivementsui();
+    void ShowLeaderBoard();
+
+    static void Messages(platform::MessageTable& t) {
+        t.Add("ShowAchivementsui", &AchivementManger::ShowAchivementsui);
+        t.Add("ShowLeaderBoard", &AchivementManger::ShowLeaderBoard);
+    }
+};
+
+}  // namespace game

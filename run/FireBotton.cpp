@@ -1,0 +1,10 @@
+#include "run/FireBotton.hpp"
+
+namespace game {
+
+void FireBotton::OnStart() {
+    instance = *this;
+    fire = false;
+}
+
+}  // namespace game

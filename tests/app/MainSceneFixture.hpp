@@ -1,0 +1,69 @@
+// The main scene in a test world, played the way the runner plays it: the dinosaur handed over,
+// the play button pressed after the menu's first frame, the autoplay at the controls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/AutoPlay.hpp"
+#include "data/Scenes.hpp"
+#include "menus/MenuManager.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "state/PlayerManager.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace app_test {
+
+class MainSceneFixture : public ::testing::Test {
+  protected:
+    // Frames of 1/64 s add up exactly, so clocks and meters reach whole seconds on a frame.
+    static constexpr float kFrame = 1.f / 64.f;
+
+    MainSceneFixture() {
+        platform::Prefs::Open(tw.dataDir() / platform::Prefs::kFileName);
+        game::data::RegisterScenes(tw.world());
+    }
+
+    void Load() { tw->LoadSceneNow(game::data::kMainScene); }
+
+    // Hands the dinosaur over, runs the menu's first frame and presses play.
+    void Play(int index) {
+        game::PlayerManager::instance->SetPlayerLevel(index);
+        tw.Frame();
+        ASSERT_TRUE(game::data::PressPlay(tw.world()));
+        autoplay = std::make_unique<app::AutoPlay>(tw.world(), 99);
+    }
+
+    void Frame() {
+        if (autoplay) autoplay->BeforeFrame();
+        tw.Frame();
+    }
+    // Frames run until the results show, or -1 after `limit`.
+    int FramesUntilResults(int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            Frame();
+            if (game::data::ResultsShown()) return i;
+        }
+        return -1;
+    }
+
+    platform::GameObject& GameContent() { return *game::MenuManager::instance->GameContant; }
+    // A component of the game content, found also while the content is off.
+    template <class T>
+    T* InGame() {
+        return GameContent().GetComponentInChildren<T>(true);
+    }
+
+  private:
+    // Declared before the world: closes the store after the world's destroy callbacks saved.
+    struct Closer {
+        ~Closer() { platform::Prefs::Close(); }
+    } closer_;
+
+  protected:
+    testing_support::TestWorld tw{kFrame, 20261227};
+    std::unique_ptr<app::AutoPlay> autoplay;
+};
+
+}  // namespace app_test

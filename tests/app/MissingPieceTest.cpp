@@ -1,0 +1,68 @@
+// A dinosaur template that lacks a piece the game reads: one log line, and the run still ends in
+// its results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "data/Dinosaurs.hpp"
+#include "platform/core/Log.hpp"
+#include "player/PlayerSpawner.hpp"
+#include "tests/app/MainSceneFixture.hpp"
+
+namespace {
+
+using game::data::DinosaurPieces;
+using platform::LogLevel;
+
+struct Missing {
+    const char* name;  // the component left out, named by the line it causes
+    bool DinosaurPieces::*piece;
+};
+
+class MissingPieceTest : public app_test::MainSceneFixture,
+                         public ::testing::WithParamInterface<Missing> {};
+
+TEST_P(MissingPieceTest, IsLoggedOnceAndTheRunEnds) {
+    Load();
+    DinosaurPieces pieces;
+    pieces.*(GetParam().piece) = false;
+    const platform::Template broken{"Dinosaur00", [pieces](platform::GameObject& root) {
+                                        game::data::BuildDinosaur(root, 0, pieces);
+                                    }};
+    auto* spawner = InGame<game::PlayerSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    spawner->reference[0] = &broken;
+
+    Play(0);
+    platform::LogCapture log;
+    EXPECT_GT(FramesUntilResults(64 * 120), 0);
+    std::vector<std::string> lines = log.Texts(LogLevel::Warning);
+    for (std::string& e : log.Texts(LogLevel::Error)) lines.push_back(std::move(e));
+    // Told once, by the code that reads the piece; nothing repeats frame after frame.
+    size_t naming = 0;
+    for (const std::string& line : lines) {
+        naming += line.find(GetParam().name) != std::string::npos;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    }
+    EXPECT_EQ(naming, 1u) << ::testing::PrintToString(lines);
+    EXPECT_LE(lines.size(), 3u) << ::testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, MissingPieceTest,
+    ::testing::Values(Missing{"collider", &DinosaurPieces::characterController},
+                      Missing{"PlayerController", &DinosaurPieces::locomotion},
+                      Missing{"animator", &DinosaurPieces::animator},
+                      Missing{"RexController", &DinosaurPieces::body},
+                      Missing{"LedgeClimber", &DinosaurPieces::ledgeClimber},
+                      Missing{"SkinnedMeshRenderer", &DinosaurPieces::mesh}),
+    [](const ::testing::TestParamInfo<Missing>& info) {
+        std::string name = info.param.name;
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        return name;
+    });
+
+}  // namespace
