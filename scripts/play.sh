@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game and runs it; arguments go to dinogame (default: --headless --seconds 5).
+# Builds the game and runs it; arguments go to dinogame (default: --headless, one run to its results).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,5 +8,5 @@ if ! cmake --build build/play -j "$(nproc)" --target dinogame >build/play/build.
     cat build/play/build.log
     exit 1
 fi
-[ $# -gt 0 ] || set -- --headless --seconds 5
+[ $# -gt 0 ] || set -- --headless
 exec build/play/app/dinogame "$@"
