@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "data/DinosaurTables.hpp"
@@ -275,35 +276,31 @@ void BuildPlayerCamera(GameObject& root, int index) {
     follow.pivotHeight = kCameraPivot[i];
 }
 
+namespace {
+// One template per dinosaur index, named stem00..stem11, built by build(root, index); kept for the
+// process so the spawner's pointers stay valid.
+using IndexedBuilder = void (*)(GameObject&, int);
+std::vector<const Template*> IndexedTemplates(const char* stem, IndexedBuilder build) {
+    static std::vector<std::unique_ptr<Template>> owned;
+    std::vector<const Template*> list;
+    for (int i = 0; i < kDinosaurCount; ++i) {
+        owned.push_back(std::make_unique<Template>(
+            Template{Numbered(stem, i), [build, i](GameObject& root) { build(root, i); }}));
+        list.push_back(owned.back().get());
+    }
+    return list;
+}
+}  // namespace
+
 const std::vector<const Template*>& DinosaurTemplates() {
-    static const std::array<Template, kDinosaurCount> templates = [] {
-        std::array<Template, kDinosaurCount> all;
-        for (int i = 0; i < kDinosaurCount; ++i)
-            all[static_cast<size_t>(i)] = {Numbered("Dinosaur", i),
-                                           [i](GameObject& root) { BuildDinosaur(root, i); }};
-        return all;
-    }();
-    static const std::vector<const Template*> list = [] {
-        std::vector<const Template*> v;
-        for (const Template& t : templates) v.push_back(&t);
-        return v;
-    }();
+    static const std::vector<const Template*> list =
+        IndexedTemplates("Dinosaur", [](GameObject& root, int i) { BuildDinosaur(root, i); });
     return list;
 }
 
 const std::vector<const Template*>& PlayerCameraTemplates() {
-    static const std::array<Template, kDinosaurCount> templates = [] {
-        std::array<Template, kDinosaurCount> all;
-        for (int i = 0; i < kDinosaurCount; ++i)
-            all[static_cast<size_t>(i)] = {Numbered("PlayerCamera", i),
-                                           [i](GameObject& root) { BuildPlayerCamera(root, i); }};
-        return all;
-    }();
-    static const std::vector<const Template*> list = [] {
-        std::vector<const Template*> v;
-        for (const Template& t : templates) v.push_back(&t);
-        return v;
-    }();
+    static const std::vector<const Template*> list =
+        IndexedTemplates("PlayerCamera", BuildPlayerCamera);
     return list;
 }
 
