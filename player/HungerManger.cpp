@@ -36,6 +36,10 @@ void HungerManger::StartHunger(float val) {
 }
 
 void HungerManger::HealthPlus(float health) {
+    if (!std::isfinite(health)) {
+        platform::Log::Warning("HungerManger: food that is not a finite number is ignored.");
+        return;
+    }
     Current += health;
     if (Current > max + 10.f) {
         Current = max + 10.f;

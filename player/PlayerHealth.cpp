@@ -1,5 +1,7 @@
 #include "player/PlayerHealth.hpp"
 
+#include <cmath>
+
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
@@ -18,6 +20,12 @@ void PlayerHealth::OnStart() {
 }
 
 void PlayerHealth::DamagePlayer(float damageTaken) {
+    // Such a hit would leave a meter that never runs out.
+    if (!std::isfinite(damageTaken)) {
+        platform::Log::Warning(
+            "PlayerHealth: a hit whose damage is not a finite number is ignored.");
+        return;
+    }
     if (isDead) return;
     if (useHitDelay) {
         // Each hit carries its own damage through the delay.

@@ -40,7 +40,9 @@ void SurvialTimer::OnCreate() {
 void SurvialTimer::OnUpdate() {
     UIManager* hud = UIManager::instance.Get();
     if (!hud || hud->isDead) return;
-    timer += platform::World::Current().deltaTime();
+    if (timer != static_cast<float>(elapsed_)) elapsed_ = timer;  // set from outside
+    elapsed_ += platform::World::Current().deltaTime();
+    timer = static_cast<float>(elapsed_);
     if (timertext) timertext->text = ConvertToTimeString(timer);
     if (timer > PlayerAchivementSurvivalTime && !isAchived) {
         if (AchivementManger* achievements = AchivementManger::instance.Get()) {

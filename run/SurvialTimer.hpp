@@ -38,6 +38,11 @@ class SurvialTimer : public platform::Component {
     static std::string ConvertToTimeString(float t);
     void AddTime(float t) { timer += t; }
     float GetHighSurvivalTime() const { return max; }
+
+  private:
+    // The run's seconds summed in double: a float sum of frame times is seconds off within an
+    // hour.
+    double elapsed_ = 0.0;
 };
 
 }  // namespace game

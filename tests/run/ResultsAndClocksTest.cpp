@@ -29,6 +29,25 @@ TEST(SurvivalClock, Texts) {
     for (auto [t, text] : cases) EXPECT_EQ(SurvialTimer::ConvertToTimeString(t), text) << t;
 }
 
+// An hour of play at 60 frames a second reads as an hour: the clock, its text and its bonus.
+TEST(SurvivalClock, AnHourOfFramesIsAnHour) {
+    struct Closer {
+        ~Closer() { Prefs::Close(); }
+    } closer;  // after the world, whose HUD stores its cash when it goes
+    testing_support::TestWorld tw(1.f / 60.f);
+    Prefs::Open(tw.dataDir() / "prefs.db");
+    testing_support::MakeObject("HUD").AddComponent<game::UIManager>();
+    auto& clock = testing_support::MakeObject("Clock").AddComponent<SurvialTimer>();
+    clock.isAchived = true;
+    tw.Frames(60 * 3600);
+    EXPECT_NEAR(clock.timer, 3600.f, 0.01f);
+    EXPECT_EQ(ResultManager::CalculateSurvivalBonus(clock.timer), 600);
+    // Set from outside (an added time), the clock goes on from there.
+    clock.AddTime(-1800.f);
+    tw.Frames(60 * 60);
+    EXPECT_NEAR(clock.timer, 1860.f, 0.01f);
+}
+
 // Kills of 150 and 120 coins, an artefact of 40 and 75 s of survival.
 TEST_F(RunTest, ResultsTextsAndTheBonusPaidOnce) {
     Build();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <vector>
 
 #include "platform/audio/AudioSource.hpp"
@@ -183,6 +186,37 @@ TEST_F(DinosaurTest, DirectHitsLowerTheMeterAndTheLastOneKillsAtOnce) {
     tw.Frame();
     EXPECT_TRUE(hud->isDead);
     EXPECT_EQ(meter->Current, meter->max);
+}
+
+// A hit or a meal that is not a finite number is refused: the meter keeps a value it can still
+// run out of.
+TEST_F(DinosaurTest, AHitOrAMealThatIsNotANumberLeavesTheMeterAsItWas) {
+    BuildScene(Still());
+    LogCapture log;
+    game::PlayerHealth& health = *Health();
+    meter->Current = 20.f;
+    const float bad[] = {std::nanf(""), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::infinity()};
+    for (bool delayed : {false, true}) {
+        health.useHitDelay = delayed;
+        for (float d : bad) health.DamagePlayer(d);
+    }
+    meter->HealthPlus(std::nanf(""));
+    tw.Seconds(1.f);
+    EXPECT_EQ(health.currentHealth, 100.f);
+    EXPECT_FALSE(health.isDead);
+    EXPECT_EQ(meter->Current, 20.f);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "PlayerHealth: a hit whose damage is not a finite number is ignored."),
+              6u);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "HungerManger: food that is not a finite number is ignored."),
+        1u);
+    // A real hit still kills.
+    health.useHitDelay = false;
+    health.DamagePlayer(25.f);
+    tw.Frame();
+    EXPECT_TRUE(hud->isDead);
 }
 
 TEST_F(DinosaurTest, EachDelayedHitSubtractsItsOwnDamageAndLeavesTheMeterAlone) {
