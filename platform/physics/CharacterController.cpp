@@ -12,6 +12,7 @@
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/ControllerColliderHit.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/ShapeQueries.hpp"
 
 namespace platform {
 
@@ -215,7 +216,7 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
         Sweeper sweep(object_.get(), transform(), collisionMask, ToBt(dir));
         const btTransform from(btQuaternion::getIdentity(), ToBt(pos));
         const btTransform to(btQuaternion::getIdentity(), ToBt(pos + dir * reach));
-        world.convexSweepTest(shape, from, to, sweep, 0.f);
+        ConvexSweep(world, *shape, from, to, sweep, 0.f);
         if (!sweep.collider) {
             pos += remaining;
             covered += len;

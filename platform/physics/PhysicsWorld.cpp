@@ -10,11 +10,9 @@
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
 #include "platform/math/Math.hpp"
-#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/BulletConvert.hpp"
-#include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Physics.hpp"
-#include "platform/physics/SphereCollider.hpp"
+#include "platform/physics/ShapeQueries.hpp"
 
 namespace platform {
 
@@ -24,9 +22,7 @@ namespace {
 
 constexpr float kContactOffset = 0.01f;  // closer than this counts as touching
 constexpr float kMaxCastLength = 1e5f;   // infinite casts stop here (Bullet works in fractions)
-// How far behind its start a cast looks first (see Cast).
-constexpr float kRayLeadIn = 0.02f;
-constexpr float kOnSurface = 1e-4f;  // a start this close to a surface lies on it
+constexpr float kBroadphasePad = 0.01f;  // see Cast
 
 // A contact copied out of Bullet, seen from the pair's lower-id collider `a`.
 struct RawContact {
@@ -255,7 +251,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
             const btTransform a = from * local, b = to * local;
             CcdSweep sweep(body, *getDispatcher(), a.getOrigin(), b.getOrigin(),
                            getDispatchInfo().m_allowedCcdPenetration);
-            convexSweepTest(static_cast<const btConvexShape*>(part), a, b, sweep);
+            ConvexSweep(*this, static_cast<const btConvexShape&>(*part), a, b, sweep);
             if (sweep.hasHit() && sweep.m_closestHitFraction < fraction) {
                 fraction = sweep.m_closestHitFraction;
                 normal = sweep.m_hitNormalWorld;
@@ -308,50 +304,6 @@ struct PhysicsWorld::Impl {
         dynamics.setGravity(btVector3(0, 0, 0));
     }
 };
-
-// Closest non-trigger hit along a ray, skipping colliders that hold the start.
-namespace {
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    // The ray Bullet casts starts `lead` behind `o` and is `total` long.
-    RayCallback(const glm::vec3& o, float lead, float total, int m)
-        : origin(o), lead(lead), total(total), mask(m) {}
-
-    bool Usable(const Collider* c) const {
-        return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) &&
-               !c->ContainsPoint(origin);
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (KindOf(o) == ObjectKind::Collider) return Usable(ColliderOf(o, -1));
-        return KindOf(o) == ObjectKind::Body;  // parts are checked one by one
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        const btCollisionObject* o = r.m_collisionObject;
-        const int child = (KindOf(o) == ObjectKind::Body && r.m_localShapeInfo)
-                              ? r.m_localShapeInfo->m_triangleIndex
-                              : -1;
-        Collider* c = ColliderOf(o, child);
-        if (!c || (KindOf(o) == ObjectKind::Body && !Usable(c))) return m_closestHitFraction;
-        // Behind the real start, or a mesh or ground surface the start lies on (it has no
-        // inside to hold the start, so it is skipped here).
-        const float along = float(r.m_hitFraction) * total - lead;
-        if (along < -kOnSurface || (along <= kOnSurface && o->getCollisionShape()->isConcave()))
-            return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = o;
-        best = c;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-
-    glm::vec3 origin;
-    float lead, total;
-    int mask;
-    Collider* best = nullptr;
-    btVector3 normal{0, 0, 0};
-};
-}  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
@@ -654,77 +606,118 @@ void PhysicsWorld::ControllerMoved(CharacterController& cc, uint64_t counterBefo
 // ---------------------------------------------------------------- queries
 
 namespace {
-// Bullet's convex ray test leaves normals off by ~1e-5; for primitives the exact normal follows
-// from the hit point, and game code compares normal components with zero.
-bool ExactNormal(const Collider& c, const glm::vec3& point, glm::vec3& normal) {
-    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        const Transform& t = box->transform();
-        const glm::vec3 scale = t.lossyScale();
-        const glm::vec3 local =
-            Inverse(t.rotation()) * (point - t.position()) / scale - box->center;
-        const glm::vec3 half = glm::abs(box->size * 0.5f);
-        int axis = -1;
-        float best = -1.f;
-        for (int i = 0; i < 3; ++i) {
-            if (half[i] <= 0.f) continue;
-            const float r = std::abs(local[i]) / half[i];
-            if (r > best) best = r, axis = i;
+
+// Bullet's own cast of a ray against a mesh or height field, whose triangle casts are exact. A
+// ground surface the ray starts on is skipped: it has no inside to hold the start.
+struct SurfaceRay : btCollisionWorld::RayResultCallback {
+    SurfaceRay(float length, bool concave, btScalar closest) : length(length), concave(concave) {
+        m_closestHitFraction = closest;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (concave && double(r.m_hitFraction) * length <= kOnSurface) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    float length;
+    bool concave;
+    btVector3 normal{0, 0, 0};
+};
+
+// Closest non-trigger hit along a ray, skipping colliders that hold the start. Boxes, spheres
+// and capsules are met exactly (see RayIntoPrimitive), the rest by Bullet.
+struct RayQuery {
+    RayQuery(const glm::vec3& start, const glm::vec3& unitDirection, float maxDistance, int layers)
+        : origin(start),
+          direction(glm::normalize(glm::dvec3(unitDirection))),
+          length(maxDistance),
+          mask(layers),
+          from(btQuaternion::getIdentity(), ToBt(start)),
+          to(btQuaternion::getIdentity(), ToBt(start + unitDirection * maxDistance)) {}
+
+    bool Usable(const Collider* c) const {
+        return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) &&
+               !c->ContainsPoint(origin);
+    }
+    void Visit(btCollisionObject& o) {
+        if (KindOf(&o) == ObjectKind::Collider) {
+            Collider* c = ColliderOf(&o, -1);
+            if (Usable(c)) Test(*c, o, *o.getCollisionShape(), o.getWorldTransform());
+            return;
         }
-        if (axis < 0) return false;
-        glm::vec3 n(0.f);
-        n[axis] = local[axis] < 0.f ? -1.f : 1.f;
-        n /= scale;  // normals go by the inverse scale
-        normal = glm::normalize(t.rotation() * n);
-        return true;
+        if (KindOf(&o) != ObjectKind::Body || !o.getCollisionShape()->isCompound()) return;
+        const auto& compound = static_cast<const btCompoundShape&>(*o.getCollisionShape());
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            Collider* c = ColliderOf(&o, i);
+            if (Usable(c))
+                Test(*c, o, *compound.getChildShape(i),
+                     o.getWorldTransform() * compound.getChildTransform(i));
+        }
     }
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-        const glm::vec3 d = point - sphere->transform().TransformPoint(sphere->center);
-        if (SqrMagnitude(d) < 1e-12f) return false;
-        normal = glm::normalize(d);
-        return true;
+    void Test(Collider& c, btCollisionObject& o, const btCollisionShape& shape,
+              const btTransform& pose) {
+        const double limit = best ? distance : double(length);
+        RayEntry entry;
+        switch (RayIntoPrimitive(shape, pose, glm::dvec3(origin), direction, limit, entry)) {
+            case RayOutcome::Hit:
+                Take(c, entry.distance, entry.normal);
+                return;
+            case RayOutcome::Miss:
+                return;
+            case RayOutcome::NotPrimitive:
+                break;
+        }
+        SurfaceRay ray(length, shape.isConcave(), btScalar(std::min(limit / length, 1.0)));
+        btCollisionWorld::rayTestSingle(from, to, &o, &shape, pose, ray);
+        if (!ray.hasHit()) return;
+        const btScalar n2 = ray.normal.length2();
+        Take(c, double(ray.m_closestHitFraction) * length,
+             n2 > 0 ? glm::dvec3(ToGlm(ray.normal / btSqrt(n2))) : -direction);
     }
-    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-        glm::vec3 a, b;
-        float radius;
-        capsule->WorldSegment(a, b, radius);
-        const glm::vec3 ab = b - a;
-        const float len2 = SqrMagnitude(ab);
-        const float u = len2 > 0.f ? Clamp(Dot(point - a, ab) / len2, 0.f, 1.f) : 0.f;
-        const glm::vec3 d = point - (a + ab * u);
-        if (SqrMagnitude(d) < 1e-12f) return false;
-        normal = glm::normalize(d);
-        return true;
+    void Take(Collider& c, double along, const glm::dvec3& n) {
+        if (best && along >= distance) return;
+        best = &c;
+        distance = along;
+        normal = n;
     }
-    return false;
-}
+
+    glm::vec3 origin;
+    glm::dvec3 direction;
+    float length;
+    int mask;
+    btTransform from, to;
+    Collider* best = nullptr;
+    double distance = 0.0;
+    glm::dvec3 normal{0.0};
+};
+
 }  // namespace
 
 bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float length,
                         int layerMask, RaycastHit* hit) {
     SyncTransforms();
     length = std::min(length, kMaxCastLength);
-    // Bullet's ray test misses a convex surface within about 1 cm of the ray's start: a short
-    // cast from a little behind the start covers that stretch, the full cast the rest.
-    const float nearLength = std::min(length, kRayLeadIn);
-    RayCallback nearCast(origin, kRayLeadIn, kRayLeadIn + nearLength, layerMask);
-    impl_->dynamics.rayTest(ToBt(origin - unitDirection * kRayLeadIn),
-                            ToBt(origin + unitDirection * nearLength), nearCast);
-    RayCallback fullCast(origin, 0.f, length, layerMask);
-    const RayCallback* cb = &nearCast;
-    if (!nearCast.best) {
-        impl_->dynamics.rayTest(ToBt(origin), ToBt(origin + unitDirection * length), fullCast);
-        if (!fullCast.best) return false;
-        cb = &fullCast;
-    }
+    RayQuery query(origin, unitDirection, length, layerMask);
+    // Bullet's boxes around static shapes are tight and its ray test stops short of a box that
+    // starts right at the ray's end: the walk goes a little further (the exact tests do not).
+    const btVector3 none(0, 0, 0);
+    const btVector3 past = ToBt(origin + unitDirection * (length + kBroadphasePad));
+    WalkBroadphase(impl_->dynamics, query.from.getOrigin(), past, none, none,
+                   [&](btCollisionObject& o) {
+                       query.Visit(o);
+                       return true;
+                   });
+    if (!query.best) return false;
     if (hit) {
-        const float distance =
-            Clamp(cb->total * float(cb->m_closestHitFraction) - cb->lead, 0.f, length);
+        const float distance = Clamp(float(query.distance), 0.f, length);
         hit->point = origin + unitDirection * distance;
         hit->distance = distance;
-        const btScalar n2 = cb->normal.length2();
-        hit->normal = n2 > 0 ? ToGlm(cb->normal / btSqrt(n2)) : -unitDirection;
-        ExactNormal(*cb->best, hit->point, hit->normal);
-        hit->collider = cb->best;
+        hit->normal = glm::vec3(query.normal);
+        hit->collider = query.best;
     }
     return true;
 }
@@ -745,7 +738,7 @@ void PhysicsWorld::SweepTriggersInto(std::vector<SweptTouch>& into, Collider& mo
     Impl& im = *impl_;
     im.crossed.clear();
     TriggerSweep sweep(length, im.crossed);
-    im.dynamics.convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, sweep);
+    ConvexSweep(im.dynamics, static_cast<const btConvexShape&>(shape), from, to, sweep);
     for (Collider* t : im.crossed) {
         if (!t->registered_) continue;
         const bool known = std::any_of(into.begin(), into.end(), [&](const SweptTouch& s) {

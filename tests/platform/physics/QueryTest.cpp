@@ -318,3 +318,42 @@ TEST(Raycast, FlatFacesAndRoundShapesGiveExactNormals) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ray that only touches a round surface, as one along the ground from the very bottom of a
+// dinosaur's capsule does, passes it and finds what is ahead. (Rounding puts the feet of some of
+// these capsules just outside them, so it is not the start rule that skips them.)
+TEST(Raycast, ARayGrazingARoundSurfaceFindsWhatIsAhead) {
+    testing_support::TestWorld tw(0.02f);
+    auto& wall = Box("wall", {0, 3, 5.5f}, {10, 8, 1});  // face at z = 5
+    auto& ball = Spawn<SphereCollider>("ball", {-3, 2, 0}, [](SphereCollider& s) { s.radius = 1; });
+    RaycastHit hit;
+    for (float r : {0.3f, 0.5f, 0.7f}) {
+        for (float h : {2.f, 2.6f, 3.1f}) {
+            SCOPED_TRACE(testing::Message() << "radius " << r << " height " << h);
+            auto& dino = Spawn<CharacterController>("Dino", {0, 3, 0}, [&](CharacterController& c) {
+                c.radius = r;
+                c.height = h;
+                c.center = glm::vec3(0, h / 2, 0);
+            });
+            const glm::vec3 feet = dino.transform().position();
+            for (const glm::vec3& dir :
+                 {glm::vec3(0, 0, 1), glm::normalize(glm::vec3(0.3f, 0, 1))}) {
+                ASSERT_TRUE(Physics::Raycast(feet, dir, hit, 10.f));
+                EXPECT_EQ(hit.collider, &wall);
+                EXPECT_NEAR(hit.distance, 5.f / dir.z, 1e-4f);
+            }
+            EXPECT_FALSE(Physics::Raycast(feet, {0, 0, -1}, 10.f));
+            dino.gameObject().SetActive(false);
+        }
+    }
+    // Over the top of the ball, touching it: the wall; a hair lower: the ball.
+    ASSERT_TRUE(Physics::Raycast({-3, 3, -5}, {0, 0, 1}, hit, 20.f));
+    EXPECT_EQ(hit.collider, &wall);
+    ASSERT_TRUE(Physics::Raycast({-3, 2.99f, -5}, {0, 0, 1}, hit, 20.f));
+    EXPECT_EQ(hit.collider, &ball);
+    EXPECT_NEAR(hit.distance, 5.f - std::sqrt(1.f - 0.99f * 0.99f), 1e-4f);
+}
+
+}  // namespace
