@@ -1,0 +1,27 @@
+// Places one mission monster each time its object is switched on, then switches itself off.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/World.hpp"
+
+namespace game {
+
+class CarSpawner : public platform::Component {
+  public:
+    static inline platform::Ref<CarSpawner> instance;
+
+    std::vector<const platform::Template*> Cars;
+    std::vector<const platform::Template*> Monsters;
+    platform::Ref<platform::Transform> monstersPoints;  // its children are the points
+
+    void OnCreate() override { instance = *this; }
+    void OnEnable() override { SpawnAcar(); }
+
+    void SpawnAcar();
+    void SpawnAMonster();
+
+    static void Messages(platform::MessageTable& t);
+};
+
+}  // namespace game
