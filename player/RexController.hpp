@@ -33,6 +33,8 @@ class RexController : public platform::Component {
     void OnStart() override;
 
     // Animation events.
+    void Grabe();
+    void EndAttack();
     void MeterPass();
     void Boast();
 
@@ -40,6 +42,7 @@ class RexController : public platform::Component {
     void OnDeath();
     void Revive();
     void ActiveAbilityArea(bool val);
+    void AssignMeBig(platform::Ref<BigDinoHandler> bd);
     bool ReturnGrabStatus() const { return isGrabed; }
 
     static void Messages(platform::MessageTable& t);
