@@ -1,0 +1,95 @@
+// The navigation module of a world: the level's navigation mesh (Recast), path queries (Detour)
+// and the crowd that moves the navigation agents (DetourCrowd).
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineModule.hpp"
+
+namespace platform {
+
+class NavMeshAgent;
+class World;
+
+// How the mesh is voxelised and which slopes, steps and clearances count as walkable.
+struct NavMeshSettings {
+    float cellSize = 0.5f;                // m, horizontal voxel size
+    float cellHeight = 0.25f;             // m, vertical voxel size
+    float agentHeight = 2.f;              // m, clearance a walkable surface needs
+    float agentRadius = 0.5f;             // m, the mesh keeps this far from walls and edges
+    float agentMaxClimb = 0.75f;          // m, step height an agent walks up
+    float agentMaxSlope = 45.f;           // degrees
+    int tileSize = 64;                    // cells along a tile's side
+    float maxEdgeLength = 12.f;           // m
+    float maxSimplificationError = 1.3f;  // voxels
+    int minRegionArea = 8;                // cells² (islands smaller than this are dropped)
+    int mergeRegionArea = 20;             // cells²
+    float detailSampleDistance = 6.f;     // cells
+    float detailSampleMaxError = 1.f;     // cell heights
+    int maxAgents = 256;                  // crowd capacity
+    float maxAgentRadius = 2.f;           // m, largest agent radius the crowd plans for
+};
+
+// The mesh is built from the world's static colliders (no rigid body, not triggers, not
+// character controllers) on the layers of `layerMask`: height-field terrains, boxes (their
+// tops walkable when reachable) and the bounds of other shapes as obstacles. It is built once
+// per scene load: explicitly through Build(), or else lazily when the first agent needs it.
+// A scene unload drops the mesh and the crowd.
+class NavMesh : public EngineModule {
+  public:
+    explicit NavMesh(World& world);
+    ~NavMesh() override;
+
+    NavMeshSettings settings;
+
+    // Builds the mesh now from the current static colliders; false (with a log line) when
+    // there is no walkable geometry. Agents in the crowd rejoin on the new mesh.
+    bool Build(int layerMask = ~0);
+    bool isBuilt() const;
+    // Wall-clock duration of the last build (a diagnostic; nothing in the game reads it).
+    double lastBuildMilliseconds() const { return lastBuildMs_; }
+    int tileCount() const;
+    int polygonCount() const;
+    // Bumped by every build and every unload.
+    uint64_t version() const { return version_; }
+
+    // The mesh point nearest `p` within `maxDistance` (horizontally and vertically), on the
+    // current world's mesh; false when there is none.
+    static bool SamplePosition(const glm::vec3& p, glm::vec3& onMesh, float maxDistance);
+    bool Sample(const glm::vec3& p, glm::vec3& onMesh, float maxDistance);
+
+    size_t agentCount() const;  // agents in the crowd
+
+    void PhysicsStep(float dt) override;
+    void SceneUnloaded() override;
+
+  private:
+    friend class NavMeshAgent;
+    struct Impl;
+
+    // From the agent's callbacks and operations.
+    void AgentEnabled(NavMeshAgent& a);
+    void AgentDisabled(NavMeshAgent& a);
+    bool EnsureJoined(NavMeshAgent& a);  // builds lazily; false when the agent is off the mesh
+    bool SetDestination(NavMeshAgent& a, const glm::vec3& target);
+    void ResetPath(NavMeshAgent& a);
+    bool Warp(NavMeshAgent& a, const glm::vec3& position);
+    float RemainingDistance(const NavMeshAgent& a) const;
+    bool EnsureBuilt();
+    void Join(NavMeshAgent& a, const glm::vec3& at);
+    void Leave(NavMeshAgent& a);
+    void ClearCrowd();
+
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<NavMeshAgent*> agents_;   // by crowd slot; null for a free slot
+    std::vector<NavMeshAgent*> pending_;  // enabled, waiting for the mesh
+    double lastBuildMs_ = 0;
+    uint64_t version_ = 1;
+    bool lazyTried_ = false;  // a lazy build was tried since the last load
+};
+
+}  // namespace platform
