@@ -15,8 +15,9 @@ namespace platform {
 
 class Component;
 
-// A widget's place is its object's position relative to the canvas object (x, y in pixels, z
-// ignored), its turn the object's rotation about the view axis; an image's size is its own.
+// It covers the screen whatever its own transform: a widget's place is its object's world position
+// (x, y in pixels, z ignored), its turn the object's rotation about the view axis (z); an image's
+// size is its own.
 class Canvas : public Component {
   public:
     struct Rect {
