@@ -61,7 +61,7 @@ class AnimalAI : public Component {
     const Ref<GameObject>& target() const { return target_; }
     // Where wander points are drawn around: the position at start, or as set.
     const glm::vec3& home() const { return home_; }
-    void SetHome(const glm::vec3& point) { home_ = point; }
+    void SetHome(const glm::vec3& point);
     int32_t attacksMade() const { return attacks_; }
 
     void OnStart() override;
@@ -75,10 +75,10 @@ class AnimalAI : public Component {
     void Die();
     GameObject* FindTarget();
     void Wander(float dt);
-    void Flee(const glm::vec3& from, float distance, float dt);
-    void Chase(const glm::vec3& at, float dt);
+    void Flee(const glm::vec3& from);
+    void Chase(const glm::vec3& at);
     void Attack(GameObject& victim, const glm::vec3& at, float dt);
-    void Steer(const glm::vec3& destination, float speed);
+    bool Steer(const glm::vec3& destination, float speed);
     void Halt();
     void Face(const glm::vec3& point, float dt);
     void FeedAnimator();
@@ -90,12 +90,14 @@ class AnimalAI : public Component {
     Ref<NavMeshAgent> agent_;
     Ref<Animator> animator_;
     glm::vec3 home_{0.f};
-    glm::vec3 aimedAt_{0.f};    // the last destination handed to the agent
     float lastHealth_ = 100.f;  // the last finite health read
     float pause_ = 0.f;         // seconds left resting at a wander point
     float cooldown_ = 0.f;      // seconds until the next bite may come
     float repath_ = 0.f;        // seconds until a chase or flight may re-aim
+    float legTime_ = 0.f;       // seconds into the current wander leg
+    float legBudget_ = 0.f;     // seconds the leg may take before it counts as stuck
     int32_t attacks_ = 0;
+    bool homeSet_ = false;
     bool animatorLooked_ = false;
     bool warnedAgent_ = false;
     bool warnedReceiver_ = false;
