@@ -1,6 +1,7 @@
 // Places one mission monster each time its object is switched on, then switches itself off.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/World.hpp"
@@ -20,6 +21,12 @@ class CarSpawner : public platform::Component {
 
     void SpawnAcar();
     void SpawnAMonster();
+
+    // One mission monster from the list at one of the points (no parent), flagged as one;
+    // false, with an error line naming `who`, when the data lacks either.
+    static bool PlaceMonster(const std::vector<const platform::Template*>& list,
+                             const platform::Ref<platform::Transform>& points,
+                             const std::string& who);
 
     static void Messages(platform::MessageTable& t);
 };
