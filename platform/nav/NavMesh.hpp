@@ -25,12 +25,17 @@ struct NavMeshSettings {
     int tileSize = 64;                    // cells along a tile's side
     float maxEdgeLength = 12.f;           // m
     float maxSimplificationError = 1.3f;  // voxels
-    int minRegionArea = 8;                // cells² (islands smaller than this are dropped)
-    int mergeRegionArea = 20;             // cells²
+    int minRegionArea = 64;               // cells² (islands smaller than this are dropped)
+    int mergeRegionArea = 400;            // cells²
     float detailSampleDistance = 6.f;     // cells
     float detailSampleMaxError = 1.f;     // cell heights
     int maxAgents = 256;                  // crowd capacity
-    float maxAgentRadius = 2.f;           // m, largest agent radius the crowd plans for
+    float maxAgentRadius = 3.f;  // m, largest agent radius the crowd plans for (larger: clamped)
+    // m, how far from the mesh (horizontally, vertically) an agent's object may be to join it
+    glm::vec3 joinSearchExtent{2.f, 4.f, 2.f};
+    // m, how far from the mesh a destination may be; its nearest mesh point is used
+    glm::vec3 destinationSearchExtent{25.f, 25.f, 25.f};
+    float arriveDistance = 0.1f;  // m: closer than this (or the stopping distance) ends a path
 };
 
 // The mesh is built from the world's static colliders (no rigid body, not triggers, not
@@ -43,7 +48,8 @@ class NavMesh : public EngineModule {
     explicit NavMesh(World& world);
     ~NavMesh() override;
 
-    NavMeshSettings settings;
+    NavMeshSettings settings;  // read by Build() and when agents join
+    int layerMask = ~0;        // layers of a lazy build; Build() keeps the mask it was given
 
     // Builds the mesh now from the current static colliders; false (with a log line) when
     // there is no walkable geometry. Agents in the crowd rejoin on the new mesh.
