@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_set>
 
 #include "platform/core/World.hpp"
 
@@ -48,6 +49,10 @@ class RexController : public platform::Component {
     static void Messages(platform::MessageTable& t);
 
   private:
+    // A bite target without the pieces the bite reaches: one line per object, then ignored.
+    bool Missing(const platform::GameObject& target, const char* needs);
+
+    std::unordered_set<uint64_t> reported_;
     bool warnedNoDistance_ = false;  // a step event fires many times a second
     bool warnedNoClimber_ = false;   // the jump clip sends Boast at every take-off
 };
