@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -22,6 +23,12 @@ constexpr float kPathGrace = 0.1f;       // s: a fresh path may not show yet
 constexpr float kRetryPause = 0.5f;      // s: rest after a wander point that had no path
 constexpr float kLegSlack = 3.f;         // s: a wander leg may take this much over its walk
 constexpr float kPi = 3.14159265358979f;
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
 
 std::string Describe(const GameObject& o) {
     return "AnimalAI on '" + o.name() + "'";
@@ -44,8 +51,8 @@ void AnimalAI::Validate() {
     const AnimalSpecies defaults;
     auto check = [&](const char* name, float& value, float fallback, bool positive) {
         if (std::isfinite(value) && (positive ? value > 0.f : value >= 0.f)) return;
-        Log::Warning(Describe(gameObject()) + ": " + name + " " + std::to_string(value) +
-                     " is not usable; using " + std::to_string(fallback));
+        Log::Warning(Describe(gameObject()) + ": " + name + " " + Num(value) +
+                     " is not usable; using " + Num(fallback));
         value = fallback;
     };
     AnimalSpecies& s = species;
@@ -117,8 +124,8 @@ bool AnimalAI::ReadHealth() {
     if (!std::isfinite(currentHealth)) {
         if (!warnedHealth_) {
             warnedHealth_ = true;
-            Log::Warning(Describe(gameObject()) + ": health " + std::to_string(currentHealth) +
-                         " is not finite; keeping " + std::to_string(lastHealth_));
+            Log::Warning(Describe(gameObject()) + ": health " + Num(currentHealth) +
+                         " is not finite; keeping " + Num(lastHealth_));
         }
         currentHealth = lastHealth_;
     }
@@ -258,13 +265,15 @@ void AnimalAI::Flee(const glm::vec3& from) {
         const glm::vec3 want = self + Rotated(away, a) * species.fleeRunDistance;
         glm::vec3 onMesh;
         if (!NavMesh::SamplePosition(want, onMesh, species.fleeRunDistance)) continue;
-        const float score = glm::length(Flat(onMesh - from));
-        // A sample that keeps most of the run wins outright, in preference order.
+        // Far from the threat, and room to run: a corner scores low on the second.
+        const float reach = glm::length(Flat(onMesh - self));
+        const float score = glm::length(Flat(onMesh - from)) + reach;
         if (score > bestScore + 1e-3f) {
             best = onMesh;
             bestScore = score;
         }
-        if (glm::length(Flat(onMesh - self)) >= 0.75f * species.fleeRunDistance) break;
+        // A sample that keeps most of the run wins outright, in preference order.
+        if (reach >= 0.75f * species.fleeRunDistance) break;
     }
     Steer(best, species.runSpeed);
 }
