@@ -183,8 +183,8 @@ void EnemyDemageHandler::DeathRoad() {
         Show_AddIn(2.f);
         platform::Destroy(o, 3.f);
     } else {
-        // The request's timer goes with the object at the end of this frame.
-        Show_AddIn(0.f);
+        // Its interstitial request would go with the object at the end of this frame, so none
+        // is made.
         platform::Destroy(o);
     }
     if (spawner) spawner->DinoSub(o);
