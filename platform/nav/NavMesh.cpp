@@ -129,12 +129,20 @@ struct NavMesh::Impl {
         mesh = nullptr;
         tiles = polys = 0;
     }
-    // Nearest polygon to `p` within `extent`; 0 when none.
+    // Recast lays the mesh one voxel above the surface it stands for: the mesh's points are
+    // that much higher than the ground the objects stand on.
+    float lift = 0.f;
+    glm::vec3 Ground(const float* meshPoint) const {
+        return glm::vec3(meshPoint[0], meshPoint[1] - lift, meshPoint[2]);
+    }
+    // Nearest polygon to the ground point `p` within `extent` (its point `onMesh` in the mesh's
+    // own heights); 0 when none.
     dtPolyRef Nearest(const glm::vec3& p, const glm::vec3& extent, glm::vec3& onMesh) const {
         if (!query) return 0;
         dtPolyRef ref = 0;
         float nearest[3];
-        if (dtStatusFailed(query->findNearestPoly(&p.x, &extent.x, &filter, &ref, nearest)) || !ref)
+        const glm::vec3 q(p.x, p.y + lift, p.z);
+        if (dtStatusFailed(query->findNearestPoly(&q.x, &extent.x, &filter, &ref, nearest)) || !ref)
             return 0;
         onMesh = glm::vec3(nearest[0], nearest[1], nearest[2]);
         return ref;
@@ -472,6 +480,7 @@ bool NavMesh::Build(int mask) {
         return false;
     }
     m.tiles = builtTiles;
+    m.lift = cfg.ch;
     m.polys = builtPolys;
     m.query = dtAllocNavMeshQuery();
     m.crowd = dtAllocCrowd();
@@ -560,6 +569,7 @@ bool NavMesh::Sample(const glm::vec3& p, glm::vec3& onMesh, float maxDistance) {
     const float d = std::min(maxDistance, 1e5f);
     glm::vec3 found;
     if (!impl_->Nearest(p, glm::vec3(d), found)) return false;
+    found = impl_->Ground(&found.x);
     if (glm::length(found - p) > d) return false;
     onMesh = found;
     return true;
@@ -586,7 +596,7 @@ void NavMesh::AgentDisabled(NavMeshAgent& a) {
 
 void NavMesh::Join(NavMeshAgent& a, const glm::vec3& at) {
     Impl& m = *impl_;
-    if (!m.crowd) return;
+    if (!m.crowd || a.slot_ >= 0) return;
     glm::vec3 onMesh;
     if (!Finite(at) || !m.Nearest(at, settings.joinSearchExtent, onMesh)) {
         world_.LogRepeated(a.gameObject().id(), "NavMeshAgent", LogLevel::Warning,
@@ -620,8 +630,8 @@ void NavMesh::Join(NavMeshAgent& a, const glm::vec3& at) {
     a.hasPath_ = false;
     a.partial_ = false;
     a.velocity_ = glm::vec3(0.f);
-    a.target_ = onMesh;
-    a.transform().SetPosition(onMesh);
+    a.target_ = m.Ground(&onMesh.x);
+    a.transform().SetPosition(a.target_);
 }
 
 void NavMesh::Leave(NavMeshAgent& a) {
@@ -639,6 +649,7 @@ bool NavMesh::EnsureJoined(NavMeshAgent& a) {
     if (a.slot_ >= 0) return true;
     if (!a.isActiveAndEnabled()) return false;
     if (!EnsureBuilt()) return false;
+    if (a.slot_ >= 0) return true;  // the build took it in with the others waiting
     pending_.erase(std::remove(pending_.begin(), pending_.end(), &a), pending_.end());
     a.pendingJoin_ = false;
     Join(a, a.transform().position());
@@ -660,7 +671,7 @@ bool NavMesh::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
         ag->targetRef == endRef && ag->corridor.getLastPoly() == endRef) {
         dtVcopy(ag->targetPos, &end.x);
         ag->corridor.moveTargetPosition(&end.x, m.query, &m.filter);
-        a.target_ = end;
+        a.target_ = m.Ground(&end.x);
         return true;
     }
     const dtPolyRef startRef = ag->corridor.getFirstPoly();
@@ -694,7 +705,7 @@ bool NavMesh::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
     ag->targetReplanTime = 0.f;
     ag->partial = m.path[count - 1] != endRef;
     a.partial_ = unreachable;
-    a.target_ = unreachable ? goal : end;
+    a.target_ = m.Ground(unreachable ? &goal.x : &end.x);
     a.hasPath_ = true;
     return !unreachable;
 }
@@ -712,7 +723,7 @@ bool NavMesh::Warp(NavMeshAgent& a, const glm::vec3& position) {
     pending_.erase(std::remove(pending_.begin(), pending_.end(), &a), pending_.end());
     a.pendingJoin_ = false;
     Leave(a);
-    Join(a, onMesh);
+    Join(a, impl_->Ground(&onMesh.x));
     return a.slot_ >= 0;
 }
 
@@ -790,7 +801,7 @@ void NavMesh::PhysicsStep(float dt) {
             // Pushed by no one: separation would otherwise slide a stopped agent.
             dtVset(ag->vel, 0.f, 0.f, 0.f);
         }
-        const glm::vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+        const glm::vec3 pos = m.Ground(ag->npos);
         const glm::vec3 vel(ag->vel[0], ag->vel[1], ag->vel[2]);
         a->velocity_ = vel;
         Transform& tr = a->transform();
