@@ -86,7 +86,7 @@ void AnimalAI::OnEnable() {
 }
 
 void AnimalAI::OnDisable() {
-    if (NavMeshAgent* a = agent_.Get()) a->isStopped = true;
+    if (NavMeshAgent* a = FindAgent()) a->isStopped = true;
 }
 
 void AnimalAI::SetHome(const glm::vec3& point) {
@@ -94,17 +94,22 @@ void AnimalAI::SetHome(const glm::vec3& point) {
     homeSet_ = true;
 }
 
-NavMeshAgent* AnimalAI::Agent() {
+NavMeshAgent* AnimalAI::FindAgent() {
     NavMeshAgent* a = agent_.Get();
     if (!a) {
-        GameObject& o = gameObject();
+        const GameObject& o = gameObject();
         a = o.GetComponentInParent<NavMeshAgent>();
         if (!a) a = o.GetComponentInChildren<NavMeshAgent>(true);
         agent_ = a;
-        if (!a && !warnedAgent_) {
-            warnedAgent_ = true;
-            Log::Warning(Describe(o) + " has no navigation agent; it stands still");
-        }
+    }
+    return a;
+}
+
+NavMeshAgent* AnimalAI::Agent() {
+    NavMeshAgent* a = FindAgent();
+    if (!a && !warnedAgent_) {
+        warnedAgent_ = true;
+        Log::Warning(Describe(gameObject()) + " has no navigation agent; it stands still");
     }
     // The game switches the agent off on its own (a grab, a frozen fight enemy): no steering.
     return a && a->isActiveAndEnabled() ? a : nullptr;

@@ -44,12 +44,15 @@ struct AnimalSpecies {
 
 enum class AnimalState : uint8_t { Idle, Wander, Flee, Chase, Attack, Dead };
 
-// Each frame while enabled: reads `currentHealth` (0 or below: dies, for good), finds the
-// target by tag (none: wanders), then wanders, flees, chases or bites. A bite sets the attack
-// trigger on the animator (own object first, else the first in its children) and calls
-// `damageOperation` on the target object with the damage as a float. Disabled, it does nothing
-// and its agent is stopped. Without an agent it stands still (one log line) but still bites.
-// Every draw comes from the world's seeded generator, so a seed replays the same animals.
+// Each frame while enabled: reads `currentHealth` (0 or below: it stops, sets the death
+// trigger and stays dead whatever the health does later), finds the target by tag (none, or
+// destroyed: it wanders), then wanders, flees, chases or bites. A bite sets the attack trigger on
+// the animator (own object first, else the first in its children) and calls `damageOperation`
+// on the target object with the damage as a float. Disabled, it does nothing and its agent is
+// stopped; enabled again it plans afresh. The agent is the one on its object or a parent (else
+// a child); switched off by the game, it is not steered. Without one the animal stands still
+// (one log line) but still bites. Draws come from the world's seeded generator, so a seed
+// replays the same animals.
 class AnimalAI : public Component {
   public:
     AnimalSpecies species;
@@ -82,7 +85,8 @@ class AnimalAI : public Component {
     void Halt();
     void Face(const glm::vec3& point, float dt);
     void FeedAnimator();
-    NavMeshAgent* Agent();
+    NavMeshAgent* FindAgent();
+    NavMeshAgent* Agent();  // the agent when it may steer; one line when there is none
     Animator* OwnAnimator();
 
     AnimalState state_ = AnimalState::Idle;

@@ -198,7 +198,7 @@ TEST(AnimalAITest, BitesInRangeAtItsIntervalWithDamageInTheHalfOpenRange) {
 }
 
 TEST(AnimalAITest, BiteRateDoesNotDependOnTheFrameRate) {
-    for (float frame : {1.f / 20.f, 1.f / 30.f, 1.f / 60.f, 1.f / 144.f}) {
+    for (float frame : {0.3f, 1.f / 7.f, 1.f / 30.f, 1.f / 60.f, 1.f / 144.f}) {
         SCOPED_TRACE(frame);
         Level level(frame);
         level.Player({0.f, 0.f, 0.f});
