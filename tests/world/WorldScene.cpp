@@ -2,8 +2,8 @@
 
 #include "platform/physics/Physics.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
-#include "platform/ui/Text.hpp"
 #include "platform/services/GamesService.hpp"
+#include "platform/ui/Text.hpp"
 #include "run/FireBotton.hpp"
 #include "run/GamesServiceAuthentication.hpp"
 #include "world/EnemyDeactivator.hpp"
