@@ -22,10 +22,10 @@ int32_t StoredInt(std::string_view key, int32_t current) {
 // An older build kept each dinosaur's enemy count under the hash of one character of its
 // identifier, shared between dinosaurs; a dinosaur with no count of its own starts from it.
 std::string LegacyEnemyCountKey(const std::string& identifier, int index) {
+    const std::u16string units = Utf8ToUtf16(identifier);
     const auto i = static_cast<size_t>(index);
-    if (i >= identifier.size()) return {};
-    const auto c = static_cast<unsigned char>(identifier[i]);
-    if (c >= 0x80) return {};
+    if (i >= units.size()) return {};
+    const uint32_t c = units[i];
     return std::to_string(static_cast<int32_t>(c + c * 65536u));
 }
 
