@@ -39,8 +39,8 @@ WorldTest::WorldTest() : tw(kFrame) {
     hitA = Plain("HitA", "HitEffect");
     hitB = Plain("HitB", "HitEffect");
     hitC = Plain("HitC", "HitEffect");
-    fightSpawn = Plain("FightSpawn");
-    fightDeath = Plain("FightDeath");
+    fightSpawn = Plain("FightSpawn", "FightEffect");
+    fightDeath = Plain("FightDeath", "FightEffect");
     abilityA = Plain("AbilityA");
     abilityB = Plain("AbilityB");
     preyT = MakeTemplate({});
