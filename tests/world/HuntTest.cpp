@@ -2,10 +2,12 @@
 // the predators' bite at the end of their attack clip.
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
 #include "platform/services/GamesService.hpp"
+#include "player/PlayerHealth.hpp"
 #include "state/HashedStorageKey.hpp"
 #include "state/StringKeys.hpp"
 #include "tests/world/WorldScene.hpp"
@@ -401,6 +403,59 @@ TEST_F(HuntTest, PredatorBitesOnlyWithinFourUnitsAndFindsAPlayerThatCameLater) {
     bite.DamageAmount = 7.f;
     bite.EndAttack();
     EXPECT_FLOAT_EQ(meter->Current, 43.f);
+}
+
+// The whole bite: the animal AI reaches the player, lands its damage through the player's health
+// and sets its attack trigger; the attack clip's end event then takes the predator's own bite
+// off the meter, but only while the player is still within reach.
+TEST_F(HuntTest, APredatorsBiteLandsAndItsAttackEndBitesAgainOnlyWithinReach) {
+    Build({.withSpawner = false});
+    auto controller = std::make_shared<platform::AnimatorController>();
+    controller->parameters.push_back(platform::AnimatorParameter::Trigger("Attack"));
+    platform::AnimatorLayer layer{"Base", {{"Idle", {}, 1.f, {}}}, {}, "Idle"};
+    platform::AnimatorState attack{"Attack", {"Bite", 0.5f, false, {}}, 1.f, {}};
+    attack.clip.events.push_back(platform::AnimationEvent::AtSeconds(0.4f, "EndAttack"));
+    platform::AnimatorTransition back;
+    back.destination = "Idle";
+    back.hasExitTime = true;
+    back.exitTime = 1.f;
+    attack.transitions.push_back(back);
+    layer.states.push_back(attack);
+    platform::AnimatorTransition to;
+    to.destination = "Attack";
+    to.conditions.push_back({platform::AnimatorConditionMode::If, "Attack", 0.f});
+    layer.anyStateTransitions.push_back(to);
+    controller->layers.push_back(layer);
+
+    GameObject& player = Obj("Dino");
+    player.SetTag("Player");
+    player.AddComponent<game::PlayerHealth>();
+    player.transform().SetPosition({0.f, 0.f, 2.f});
+
+    GameObject& raptor = Obj("Raptor");
+    raptor.AddComponent<platform::Animator>(controller);
+    auto& ai = raptor.AddComponent<platform::AnimalAI>();
+    ai.species.predator = true;
+    ai.species.attackDamageMin = 5;
+    ai.species.attackDamageMax = 6;
+    ai.species.attackInterval = 3.f;
+    raptor.AddComponent<game::EnemyPredators>();
+
+    meter->Current = 50.f;
+    for (int i = 0; i < 8 && ai.attacksMade() == 0; ++i) tw.Frame();
+    ASSERT_EQ(ai.attacksMade(), 1);
+    const float afterBite = meter->Current;
+    EXPECT_LE(afterBite, 45.f) << "the AI's bite went through DamagePlayer";
+    Seconds(1.f);
+    EXPECT_FLOAT_EQ(meter->Current, afterBite - 10.f) << "the clip's end: 10 more within reach";
+
+    // Next bite: the player steps out of reach before the clip ends.
+    for (int i = 0; i < 16 && ai.attacksMade() == 1; ++i) tw.Frame();
+    ASSERT_EQ(ai.attacksMade(), 2);
+    player.transform().SetPosition({0.f, 0.f, 4.5f});
+    const float second = meter->Current;
+    Seconds(1.f);
+    EXPECT_FLOAT_EQ(meter->Current, second);
 }
 
 }  // namespace
