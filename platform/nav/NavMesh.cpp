@@ -409,10 +409,13 @@ bool NavMesh::Build(int mask) {
             rcFreeHeightField(t.hf);
             t.hf = nullptr;
             if (!rcErodeWalkableArea(&m.ctx, cfg.walkableRadius, *t.chf)) continue;
-            if (!rcBuildDistanceField(&m.ctx, *t.chf) ||
-                !rcBuildRegions(&m.ctx, *t.chf, cfg.borderSize, cfg.minRegionArea,
-                                cfg.mergeRegionArea))
-                continue;
+            const bool regions =
+                s.monotoneRegions ? rcBuildRegionsMonotone(&m.ctx, *t.chf, cfg.borderSize,
+                                                           cfg.minRegionArea, cfg.mergeRegionArea)
+                                  : rcBuildDistanceField(&m.ctx, *t.chf) &&
+                                        rcBuildRegions(&m.ctx, *t.chf, cfg.borderSize,
+                                                       cfg.minRegionArea, cfg.mergeRegionArea);
+            if (!regions) continue;
             t.cset = rcAllocContourSet();
             if (!t.cset || !rcBuildContours(&m.ctx, *t.chf, cfg.maxSimplificationError,
                                             cfg.maxEdgeLen, *t.cset))
@@ -491,6 +494,12 @@ bool NavMesh::Build(int mask) {
         m.Free();
         return false;
     }
+    // Animals avoid each other roughly: a few samples are plenty, and cost a fraction.
+    dtObstacleAvoidanceParams avoid = *m.crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    m.crowd->setObstacleAvoidanceParams(0, &avoid);
     agents_.assign(size_t(capacity), nullptr);
     lastBuildMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -660,17 +669,23 @@ bool NavMesh::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
     Impl& m = *impl_;
     dtCrowdAgent* ag = m.crowd->getEditableAgent(a.slot_);
     glm::vec3 end;
-    const dtPolyRef endRef = m.Nearest(target, settings.destinationSearchExtent, end);
+    // Most targets lie on the mesh: a small search first, the wide one only when that misses.
+    dtPolyRef endRef = m.Nearest(target, settings.joinSearchExtent, end);
+    if (!endRef) endRef = m.Nearest(target, settings.destinationSearchExtent, end);
     if (!endRef) {
         ResetPath(a);
         return false;
     }
     a.destination_ = target;
-    // A target that stays on the polygon it was on moves along the path: no new search.
+    // A target that moved a little (a chase) slides the end of the path along the surface:
+    // no new search while that reaches it.
     if (a.hasPath_ && !a.partial_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        ag->targetRef == endRef && ag->corridor.getLastPoly() == endRef) {
+        !ag->targetReplan && dtVdist2DSqr(ag->targetPos, &end.x) < 25.f &&
+        ag->corridor.moveTargetPosition(&end.x, m.query, &m.filter) &&
+        ag->corridor.getLastPoly() == endRef &&
+        dtVdist2DSqr(ag->corridor.getTarget(), &end.x) < 1e-4f) {
+        ag->targetRef = endRef;
         dtVcopy(ag->targetPos, &end.x);
-        ag->corridor.moveTargetPosition(&end.x, m.query, &m.filter);
         a.target_ = m.Ground(&end.x);
         return true;
     }
@@ -783,6 +798,12 @@ void NavMesh::PhysicsStep(float dt) {
             p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30.f;
             m.crowd->updateAgentParameters(int(i), &p);
         }
+        // Avoidance steers round other agents only (the path already keeps off walls): an
+        // agent with no one near skips it.
+        if (ag->nneis > 0)
+            ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        else
+            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
         if (a->isStopped) {
             // Keeps its path, holds its place.
             dtVset(ag->vel, 0.f, 0.f, 0.f);

@@ -29,7 +29,9 @@ struct NavMeshSettings {
     int mergeRegionArea = 400;            // cells²
     float detailSampleDistance = 6.f;     // cells
     float detailSampleMaxError = 1.f;     // cell heights
-    int maxAgents = 256;                  // crowd capacity
+    // Regions without the distance field: about a third faster to build, longer thinner polygons.
+    bool monotoneRegions = false;
+    int maxAgents = 256;         // crowd capacity
     float maxAgentRadius = 3.f;  // m, largest agent radius the crowd plans for (larger: clamped)
     // m, how far from the mesh (horizontally, vertically) an agent's object may be to join it
     glm::vec3 joinSearchExtent{2.f, 4.f, 2.f};
