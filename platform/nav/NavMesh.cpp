@@ -24,6 +24,7 @@
 #include "platform/physics/CharacterController.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/TerrainCollider.hpp"
 
 namespace platform {
@@ -152,9 +153,13 @@ struct NavMesh::Impl {
 NavMesh::NavMesh(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
-    for (NavMeshAgent* a : agents_)
-        if (a) a->mesh_ = nullptr;
-    for (NavMeshAgent* a : pending_) a->mesh_ = nullptr;
+    for (NavMeshAgent* a : known_) a->mesh_ = nullptr;
+}
+
+void NavMesh::AgentGone(NavMeshAgent& a) {
+    AgentDisabled(a);
+    known_.erase(std::remove(known_.begin(), known_.end(), &a), known_.end());
+    a.mesh_ = nullptr;
 }
 
 bool NavMesh::isBuilt() const {
@@ -223,6 +228,13 @@ bool NavMesh::Build(int mask) {
             if (physics_detail::KindOf(o) != physics_detail::ObjectKind::Collider) continue;
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
             if (!c || c->isTrigger || dynamic_cast<const CharacterController*>(c)) continue;
+            // Part of something that moves (an animal, the player): not level geometry, even
+            // without a body of its own.
+            const GameObject& owner = c->gameObject();
+            if (owner.GetComponentInParent<NavMeshAgent>() ||
+                owner.GetComponentInParent<CharacterController>() ||
+                owner.GetComponentInParent<Rigidbody>())
+                continue;
             if (!physics_detail::InMask(*c, mask)) continue;
             if (auto* t = dynamic_cast<const TerrainCollider*>(c)) {
                 const Bounds b = t->bounds();
@@ -255,6 +267,9 @@ bool NavMesh::Build(int mask) {
         }
     }
     if (terrains.empty() && soup.tris.empty()) {
+        // Called before the level's colliders came up (inside the scene's build): the first
+        // agent that needs the mesh tries again.
+        lazyTried_ = false;
         Log::Warning("NavMesh: no walkable geometry among the static colliders of layer mask " +
                      std::to_string(mask) + "; agents stay where they are.");
         lastBuildMs_ = 0;
@@ -525,6 +540,7 @@ bool NavMesh::EnsureBuilt() {
     if (impl_->mesh) return true;
     if (lazyTried_) return false;
     Build(layerMask);
+    lazyTried_ = true;  // once per load: a level without geometry says so once
     return impl_->mesh != nullptr;
 }
 
@@ -587,6 +603,7 @@ bool NavMesh::Sample(const glm::vec3& p, glm::vec3& onMesh, float maxDistance) {
 // ---------------------------------------------------------------- agents
 
 void NavMesh::AgentEnabled(NavMeshAgent& a) {
+    if (std::find(known_.begin(), known_.end(), &a) == known_.end()) known_.push_back(&a);
     if (std::find(pending_.begin(), pending_.end(), &a) != pending_.end() || a.slot_ >= 0) return;
     if (impl_->mesh) {
         Join(a, a.transform().position());
@@ -686,6 +703,7 @@ bool NavMesh::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
         dtVdist2DSqr(ag->corridor.getTarget(), &end.x) < 1e-4f) {
         ag->targetRef = endRef;
         dtVcopy(ag->targetPos, &end.x);
+        ag->ncorners = 0;  // stale until the next step finds them
         a.target_ = m.Ground(&end.x);
         return true;
     }
@@ -711,6 +729,7 @@ bool NavMesh::SetDestination(NavMeshAgent& a, const glm::vec3& target) {
             goal = glm::vec3(closest[0], closest[1], closest[2]);
     }
     ag->corridor.setCorridor(&goal.x, m.path, count);
+    ag->ncorners = 0;  // stale until the next step finds them
     ag->boundary.reset();
     ag->targetRef = unreachable ? goalRef : endRef;
     dtVcopy(ag->targetPos, unreachable ? &goal.x : &end.x);

@@ -81,6 +81,7 @@ class NavMesh : public EngineModule {
     // From the agent's callbacks and operations.
     void AgentEnabled(NavMeshAgent& a);
     void AgentDisabled(NavMeshAgent& a);
+    void AgentGone(NavMeshAgent& a);     // destroyed: forgets it
     bool EnsureJoined(NavMeshAgent& a);  // builds lazily; false when the agent is off the mesh
     bool SetDestination(NavMeshAgent& a, const glm::vec3& target);
     void ResetPath(NavMeshAgent& a);
@@ -94,6 +95,7 @@ class NavMesh : public EngineModule {
     World& world_;
     std::unique_ptr<Impl> impl_;
     std::vector<NavMeshAgent*> agents_;   // by crowd slot; null for a free slot
+    std::vector<NavMeshAgent*> known_;    // every agent that holds a pointer to this module
     std::vector<NavMeshAgent*> pending_;  // enabled, waiting for the mesh
     double lastBuildMs_ = 0;
     uint64_t version_ = 1;

@@ -11,7 +11,7 @@ namespace platform {
 NavMeshAgent::NavMeshAgent() = default;
 
 NavMeshAgent::~NavMeshAgent() {
-    if (mesh_) mesh_->AgentDisabled(*this);
+    if (mesh_) mesh_->AgentGone(*this);
 }
 
 void NavMeshAgent::OnEnable() {
@@ -24,8 +24,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::OnDestroy() {
-    if (mesh_) mesh_->AgentDisabled(*this);
-    mesh_ = nullptr;
+    if (mesh_) mesh_->AgentGone(*this);
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {

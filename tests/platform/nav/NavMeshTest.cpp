@@ -381,6 +381,18 @@ TEST(NavMesh, BuiltLazilyOncePerSceneLoadAndTheCrowdClearedOnUnload) {
     EXPECT_TRUE(mesh.isBuilt());
     EXPECT_GT(mesh.version(), first);
     EXPECT_EQ(mesh.agentCount(), 1u);
+
+    // An agent kept across loads leaves with the old crowd and joins the next level's mesh.
+    NavMeshAgent& kept = Agent({20, 0, 20}, "Kept");
+    w->DontDestroyOnLoad(kept.gameObject());
+    ASSERT_TRUE(kept.SetDestination({30, 0, 30}));
+    w->LoadSceneNow(0);
+    EXPECT_FALSE(kept.isOnNavMesh());
+    EXPECT_FALSE(kept.hasPath());
+    w.Frames(2);
+    EXPECT_TRUE(kept.isOnNavMesh());
+    EXPECT_EQ(mesh.agentCount(), 2u);
+    EXPECT_EQ(builds, 3);
 }
 
 TEST(NavMesh, ExplicitBuildUsesStaticCollidersOfTheMaskOnly) {
@@ -408,13 +420,23 @@ TEST(NavMesh, ExplicitBuildUsesStaticCollidersOfTheMaskOnly) {
         b.size = {20, 1, 20};
         b.isTrigger = true;
     });
+    // Nor is a collider on something that walks, body or not.
+    Spawn<BoxCollider>("Walker", {10, 0, 10}, [](BoxCollider& b) {
+        b.size = {4, 2, 4};
+        b.gameObject().AddComponent<NavMeshAgent>();
+    });
     BoxCollider& floor = Block({10, -0.5f, 10}, {20, 1, 20});
     floor.gameObject().SetLayer(3);
     EXPECT_FALSE(mesh.Build(1 << 0));
     ASSERT_TRUE(mesh.Build(1 << 3));
     EXPECT_TRUE(a.Warp({3, 0, 3}));
+    const int polygons = mesh.polygonCount();
     EXPECT_TRUE(a.SetDestination({15, 0, 15}));
     EXPECT_TRUE(RunUntilArrived(w, a, 20.f));
+    // Straight across where the walker stood: no hole was cut for it.
+    EXPECT_TRUE(a.SetDestination({3, 0, 15}));
+    EXPECT_NEAR(a.remainingDistance(), 12.f, 0.5f);
+    EXPECT_EQ(mesh.polygonCount(), polygons);
 }
 
 TEST(NavMesh, RebuildKeepsAgentsGoingWhereTheyWere) {
