@@ -40,11 +40,15 @@ struct NavMeshSettings {
     float arriveDistance = 0.1f;  // m: closer than this (or the stopping distance) ends a path
 };
 
-// The mesh is built from the world's static colliders (no rigid body, not triggers, not
-// character controllers) on the layers of `layerMask`: height-field terrains, boxes (their
-// tops walkable when reachable) and the bounds of other shapes as obstacles. It is built once
-// per scene load: explicitly through Build(), or else lazily when the first agent needs it.
-// A scene unload drops the mesh and the crowd.
+// The mesh is built from the world's static colliders on the layers of `layerMask` (not
+// triggers, nothing with a rigid body, character controller or agent on it or above it):
+// height-field terrains, boxes (their tops walkable when reachable), meshes, and the bounds of
+// other shapes as obstacles. Once per scene load: explicitly through Build() once the level's
+// colliders are live (they register as the scene activates, after its builder ran), or else
+// lazily at the first physics step or agent call that needs it. A scene unload drops the mesh
+// and the crowd; agents kept across it join the next level's mesh.
+// The crowd steps with the physics (fixed 0.02 s steps, after the physics-step callbacks):
+// the same inputs give the same motion whatever the frame rate.
 class NavMesh : public EngineModule {
   public:
     explicit NavMesh(World& world);
