@@ -45,10 +45,10 @@ RexAtackController::RexAtackController()
           AchievementIds::ToxicTracker,       AchievementIds::FlameBorneExplorer,
           AchievementIds::StarlitExplorer,    AchievementIds::WildlandExplorer} {}
 
-void RexAtackController::Skip(const platform::GameObject& o, const char* needs) {
+void RexAtackController::Skip(const platform::GameObject& o, const std::string& why) {
     if (skipped_.insert(o.id()).second)
         platform::Log::Error("RexAtackController: " + o.name() + " is tagged \"" + o.tag() +
-                             "\" but has no " + needs + "; the attack trigger ignores it.");
+                             "\" but " + why + "; the attack trigger ignores it.");
 }
 
 void RexAtackController::OnStart() {
@@ -80,13 +80,13 @@ void RexAtackController::OnTriggerEnter(platform::Collider& other) {
     if (Leaving(o)) return;
     if (o.CompareTag("Enemy")) {
         auto* life = o.GetComponent<EnemyDemageHandler>();
-        if (!life) return Skip(o, "EnemyDemageHandler");
+        if (!life) return Skip(o, "has no EnemyDemageHandler");
         if (UIManager* hud = UIManager::instance.Get())
             hud->FightpanelShow(life->lifetotal, life->lifetotal);
         if (AdsManager* ads = AdsManager::instance.Get()) ads->isMission = true;
     } else if (o.CompareTag("Artefact")) {
         auto* pay = o.GetComponent<CoinScore>();
-        if (!pay) return Skip(o, "CoinScore");
+        if (!pay) return Skip(o, "has no CoinScore");
         totalArtefactCount += 1;
         platform::Prefs::SetInt(PlayerAchivementKeyHashed, totalArtefactCount);
         if (totalArtefactCount >= PlayerAchivementArtifactScore) {
@@ -117,7 +117,7 @@ void RexAtackController::OnTriggerStay(platform::Collider& other) {
     AimController* aim = body->aim.Get();
     if (o.CompareTag("Enemy")) {
         auto* point = o.GetComponent<TargetReturn>();
-        if (!point) return Skip(o, "TargetReturn");
+        if (!point) return Skip(o, "has no TargetReturn");
         if (UIManager* hud = UIManager::instance.Get()) hud->AttackOn();
         if (aim) aim->target = point->AttackPoint;
         body->Ally = o;
@@ -125,11 +125,11 @@ void RexAtackController::OnTriggerStay(platform::Collider& other) {
         if (aim) aim->find = true;
     } else if (o.CompareTag("Ally") || o.CompareTag("GemDino")) {
         auto* deactivator = o.GetComponent<EnemyDeactivator>();
-        if (!deactivator) return Skip(o, "EnemyDeactivator");
+        if (!deactivator) return Skip(o, "has no EnemyDeactivator");
         BigDinoHandler* handler = nullptr;
         if (deactivator->isBigDino) {
             handler = o.GetComponent<BigDinoHandler>();
-            if (!handler) return Skip(o, "BigDinoHandler");
+            if (!handler) return Skip(o, "has no BigDinoHandler");
         }
         if (TrexButtonController* controls = TrexButtonController::instance.Get())
             controls->OnAttackButtonEnter();
@@ -143,11 +143,12 @@ void RexAtackController::OnTriggerStay(platform::Collider& other) {
         if (aim) aim->find = true;
     } else if (o.CompareTag("NotforMe")) {
         auto* life = o.GetComponent<EnemyDemageHandler>();
-        if (!life) return Skip(o, "EnemyDemageHandler");
+        if (!life) return Skip(o, "has no EnemyDemageHandler");
         const RexNameManger* names = RexNameManger::instance.Get();
         const int32_t d = life->DinoLevel - DinoLevel;
-        if (!names || d < 0 || static_cast<size_t>(d) >= names->RexNames.size())
-            return Skip(o, ("a name for dinosaur level " + std::to_string(d)).c_str());
+        if (!names) return Skip(o, "the scene has no RexNameManger to name it");
+        if (d < 0 || static_cast<size_t>(d) >= names->RexNames.size())
+            return Skip(o, "its name index " + std::to_string(d) + " is outside the name table");
         if (UIManager* hud = UIManager::instance.Get()) hud->ShowCantEat(names->ReturnMyName(d));
     }
 }

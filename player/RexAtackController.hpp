@@ -37,7 +37,7 @@ class RexAtackController : public platform::Component {
 
   private:
     // A tagged collider without the pieces its tag needs is a scene fault: one line per object.
-    void Skip(const platform::GameObject& o, const char* needs);
+    void Skip(const platform::GameObject& o, const std::string& why);
     std::unordered_set<uint64_t> skipped_;
 };
 

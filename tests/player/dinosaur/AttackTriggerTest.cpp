@@ -150,8 +150,8 @@ TEST_F(HuntTest, ANameOutsideTheTableIsOneLineAndNoPanel) {
     Steps(20);
     EXPECT_FALSE(cantEatPanel->activeSelf());
     EXPECT_EQ(log.Count(LogLevel::Error,
-                        "RexAtackController: Colossus is tagged \"NotforMe\" but has no a name for "
-                        "dinosaur level 40; the attack trigger ignores it."),
+                        "RexAtackController: Colossus is tagged \"NotforMe\" but its name index 40 "
+                        "is outside the name table; the attack trigger ignores it."),
               1u);
 }
 
