@@ -233,8 +233,10 @@ int Run(const Options& options, std::ostream& out) {
         else
             out << "dinogame: the run had not ended; no results\n";
         const AutoPlay::Counts& c = autoplay.counts();
-        out << "autoplay: " << c.leans << " leans, " << c.boosts << " boosts, " << c.attacks
-            << " attacks, " << c.jumps << " jumps\n";
+        out << "autoplay: " << c.targets << " targets, " << c.unsticks << " given up, " << c.attacks
+            << " attacks, " << c.boosts << " boosts, " << c.radars << " radars, " << c.jumps
+            << " jumps, " << c.leans << " leans\n";
+        game::data::DescribeGamesService(out);
         game::data::DescribeState(out);
     }  // the scene's destroy callbacks save what they own
 
