@@ -42,8 +42,8 @@ float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-AutoPlay::AutoPlay(platform::World& world, uint64_t seed)
-    : world_(world), state_(seed ^ 0x9E3779B97F4A7C15ull) {
+AutoPlay::AutoPlay(platform::World& world, uint64_t seed, double huntSeconds)
+    : world_(world), state_(seed ^ 0x9E3779B97F4A7C15ull), huntSeconds_(huntSeconds) {
     auto& in = world_.Module<platform::InputModule>();
     in.SetSource(&input_);
 }
@@ -80,6 +80,7 @@ void AutoPlay::Release() {
 void AutoPlay::Plan(double now) {
     // The thumb comes back: a fresh plan from now.
     scheduled_ = true;
+    if (huntUntil_ < 0) huntUntil_ = now + huntSeconds_;
     nextLean_ = now;
     nextBoost_ = now + Between(2.0, 6.0);
     nextJump_ = now + Between(4.0, 10.0);
@@ -226,7 +227,9 @@ void AutoPlay::BeforeFrame() {
         nextStuckCheck_ = now + kStuckSeconds;
     }
     if (target_ && now - chaseStart_ > kChaseSeconds) GiveUp(now);
-    if (me && (now >= nextRetarget_ || !target_)) {
+    if (now >= huntUntil_) {
+        target_.Reset();  // tired of hunting: it only wanders from now on
+    } else if (me && (now >= nextRetarget_ || !target_)) {
         ChooseTarget(now, from);
         nextRetarget_ = now + kRetargetSeconds;
     }

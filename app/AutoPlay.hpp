@@ -33,12 +33,14 @@ class AutoPlay {
         int radars = 0;    // radar presses
     };
 
-    // Becomes the world's touch input until destroyed.
-    AutoPlay(platform::World& world, uint64_t seed);
+    // Becomes the world's touch input until destroyed. It hunts for `huntSeconds` from the
+    // first frame it has the controls (infinite: the whole run), then only wanders.
+    AutoPlay(platform::World& world, uint64_t seed, double huntSeconds = kWholeRun);
     ~AutoPlay();
     AutoPlay(const AutoPlay&) = delete;
     AutoPlay& operator=(const AutoPlay&) = delete;
 
+    static constexpr double kWholeRun = 1e300;
     // The tags it hunts, nearest first whatever the tag.
     static constexpr const char* kHuntedTags[] = {"Ally", "GemDino", "Enemy", "Artefact"};
     // Seconds a target is chased before it is given up, and left alone after.
@@ -75,6 +77,7 @@ class AutoPlay {
     bool attackHeld_ = false;
     bool radarHeld_ = false;
     double nextLean_ = 0, nextBoost_ = 0, boostEnd_ = 0, nextJump_ = 0;
+    double huntSeconds_ = kWholeRun, huntUntil_ = -1;
     double nextRetarget_ = 0, chaseStart_ = 0, nextStuckCheck_ = 0, unstickEnd_ = 0;
     float lean_ = 0.f;
     bool scheduled_ = false;
