@@ -24,4 +24,18 @@ void AdsManager::ShowMenuInterstitialAd() {
             "AdsManager: no interstitial controller to show the menu interstitial.");
 }
 
+void AdsManager::ShowinterstitialAd() {
+    if (!isAllowed || !ISELIGIBLE) return;
+    if (platform::AdSdkInterstitial* ad = interstitialController.Get())
+        ad->ShowAd();
+    else
+        platform::Log::Error("AdsManager: no interstitial controller to show an interstitial.");
+    ISELIGIBLE = false;
+    InitEligibility();
+}
+
+void AdsManager::InitEligibility() {
+    Invoke("EligibleAgain", 30.f);
+}
+
 }  // namespace game

@@ -24,9 +24,17 @@ class AdsManager : public platform::Component {
 
     // No cool-down: shown when a coin-paying kill has happened on this device and ads are allowed.
     void ShowMenuInterstitialAd();
+    // An event interstitial (after an enemy kill, a fight's end): shown when allowed and out of
+    // the 30 s cool-down, which restarts whether or not an ad was ready.
+    void ShowinterstitialAd();
+    void InitEligibility();  // EligibleAgain 30 s from now
+    void EligibleAgain() { ISELIGIBLE = true; }
 
     static void Messages(platform::MessageTable& t) {
         t.Add("ShowMenuInterstitialAd", &AdsManager::ShowMenuInterstitialAd);
+        t.Add("ShowinterstitialAd", &AdsManager::ShowinterstitialAd);
+        t.Add("InitEligibility", &AdsManager::InitEligibility);
+        t.Add("EligibleAgain", &AdsManager::EligibleAgain);
     }
 };
 

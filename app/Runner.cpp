@@ -74,13 +74,15 @@ std::string Number(double v) {
 
 std::string Usage() {
     return "usage: dinogame --headless [--seconds S] [--frame-time F] [--data-dir DIR] [--seed N]\n"
-           "                [--dinosaur N]\n"
+           "                [--dinosaur N] [--hunt-seconds S]\n"
            "  --headless      play one run without a window, the autoplay at the controls\n"
            "  --seconds S     stop after S simulated seconds (default: at the run's results)\n"
            "  --frame-time F  simulated seconds per frame, 0.001 to 1/3 (default 1/60)\n"
            "  --data-dir DIR  folder for the game's stores (default $XDG_DATA_HOME/dinogame)\n"
            "  --seed N        seed of the game's random numbers and of the autoplay\n"
-           "  --dinosaur N    dinosaur index to play, 0 to 11 (default: the stored selection)\n";
+           "  --dinosaur N    dinosaur index to play, 0 to 11 (default: the stored selection)\n"
+           "  --hunt-seconds S  the autoplay hunts for S seconds of play, then only wanders\n"
+           "                  (default: it hunts the whole run)\n";
 }
 
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
@@ -92,7 +94,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds" || a == "--frame-time" || a == "--data-dir" || a == "--seed" ||
-                   a == "--dinosaur") {
+                   a == "--dinosaur" || a == "--hunt-seconds") {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
             if (a == "--seconds") {
@@ -101,6 +103,11 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
                 if (seconds < 0) return "bad --seconds: " + v + " (must be 0 or more)";
                 o.seconds = seconds;
                 secondsText = v;
+            } else if (a == "--hunt-seconds") {
+                double hunt = 0;
+                if (!ParseNumber(v, hunt) || hunt < 0)
+                    return "bad --hunt-seconds: " + v + " (must be 0 or more)";
+                o.huntSeconds = hunt;
             } else if (a == "--dinosaur") {
                 int index = 0;
                 if (!ParseNumber(v, index)) return "bad --dinosaur: " + v;
@@ -135,6 +142,8 @@ std::optional<std::string> CheckOptions(const Options& o) {
     if (o.seconds)
         if (auto why = SecondsProblem(*o.seconds, o.frameTime))
             return "bad seconds " + Number(*o.seconds) + " (" + *why + ")";
+    if (o.huntSeconds && !(*o.huntSeconds >= 0))
+        return "bad hunt seconds " + Number(*o.huntSeconds) + " (must be 0 or more)";
     if (o.dinosaur)
         if (auto why = DinosaurProblem(*o.dinosaur))
             return "bad dinosaur " + std::to_string(*o.dinosaur) + " (" + *why + ")";
@@ -196,7 +205,7 @@ int Run(const Options& options, std::ostream& out) {
         world.LoadSceneNow(game::data::kMainScene);
         out << "dinogame: loaded scene " << world.activeSceneIndex() << " ("
             << world.activeSceneName() << ")\n";
-        AutoPlay autoplay(world, options.seed);
+        AutoPlay autoplay(world, options.seed, options.huntSeconds.value_or(AutoPlay::kWholeRun));
 
         // As the garage does: the dinosaur to play is handed over, then play is pressed once the
         // menu has had its first frame.
@@ -233,8 +242,10 @@ int Run(const Options& options, std::ostream& out) {
         else
             out << "dinogame: the run had not ended; no results\n";
         const AutoPlay::Counts& c = autoplay.counts();
-        out << "autoplay: " << c.leans << " leans, " << c.boosts << " boosts, " << c.attacks
-            << " attacks, " << c.jumps << " jumps\n";
+        out << "autoplay: " << c.targets << " targets, " << c.unsticks << " given up, " << c.attacks
+            << " attacks, " << c.boosts << " boosts, " << c.radars << " radars, " << c.jumps
+            << " jumps, " << c.leans << " leans\n";
+        game::data::DescribeGamesService(out);
         game::data::DescribeState(out);
     }  // the scene's destroy callbacks save what they own
 

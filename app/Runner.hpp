@@ -28,6 +28,8 @@ struct Options {
     uint64_t seed = 20261227;  // the game's random numbers and the autoplay's choices
     // The dinosaur index played, 0..11; none: the selection the garage stored.
     std::optional<int> dinosaur;
+    // Seconds of play the autoplay hunts for before it only wanders; none: the whole run.
+    std::optional<double> huntSeconds;
 };
 
 // Fills options from the arguments (without the program name); returns an error text on bad input.

@@ -13,13 +13,18 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
+#include "platform/services/AimIK.hpp"
 #include "platform/services/FollowCamera.hpp"
 #include "platform/services/LedgeClimber.hpp"
+#include "player/AimController.hpp"
 #include "player/CamStarter.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PositionManager.hpp"
+#include "player/RexAtackController.hpp"
 #include "player/RexController.hpp"
 #include "player/locomotion/PlayerController.hpp"
+#include "world/ParticleSplash.hpp"
+#include "world/SelWeaponeSystem.hpp"
 
 using namespace platform;
 
@@ -142,6 +147,12 @@ std::shared_ptr<const AnimatorController> BuildGraph(int index) {
     return graph;
 }
 
+const Template& TestWeaponHit() {
+    static const Template hit{"TestWeaponHit",
+                              [](GameObject& root) { root.AddComponent<game::ParticleSplash>(); }};
+    return hit;
+}
+
 AudioSource& Sound(GameObject& parent, const char* name, const std::string& clip, float length) {
     auto& source = Child(parent, name).AddComponent<AudioSource>();
     source.clip = AudioClip{clip, length};
@@ -244,10 +255,38 @@ void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
         Sound(sounds, "DeathRoar", name + "_DeathRoar", 1.8f);
     }
     if (pieces.attackTrigger) {
-        // The bite's reach in front of the jaws; its handler comes with the hunt.
+        // The bite's reach in front of the jaws, kept off the ground.
         GameObject& trigger = Child(root, "AttackTrigger");
+        const float reach = kColliders[i].height * 0.45f;
         trigger.transform().SetLocalPosition(
-            {0.f, kColliders[i].height * 0.5f, kColliders[i].radius + 1.f});
+            {0.f, kColliders[i].height * 0.5f, kColliders[i].radius + reach * 0.8f});
+        auto& volume = trigger.AddComponent<SphereCollider>();
+        volume.isTrigger = true;
+        volume.radius = reach;
+        auto& attack = trigger.AddComponent<RexAtackController>();
+        attack.BitePoint = jaw.transform();
+        attack.DinoLevel = 0;  // a too-big dinosaur's level is the index of its name
+    }
+    if (pieces.headAim) {
+        // The head turns to what the attack trigger locks onto.
+        GameObject& head = Child(model, "Head");
+        head.transform().SetLocalPosition(
+            {0.f, kColliders[i].height * 0.85f, kColliders[i].radius * 0.8f});
+        GameObject& aimObject = Child(root, "HeadAim");
+        aimObject.transform().SetLocalPosition(head.transform().localPosition());
+        auto& solver = aimObject.AddComponent<AimIK>();
+        solver.aimTransform = head.transform();
+        GameObject& pin = Child(aimObject, "AimPin");
+        pin.transform().SetLocalPosition({0.f, 0.f, 2.f});
+        auto& aim = aimObject.AddComponent<AimController>();
+        aim.aimIK = solver;
+        aim.pin = pin.transform();
+    }
+    {
+        // The developer's test weapon fires from the jaws; it removes itself unless switched on.
+        GameObject& gun = Child(root, "TestWeapon");
+        gun.transform().SetLocalPosition(jaw.transform().localPosition());
+        gun.AddComponent<SelWeaponeSystem>().RaycastHitEffect = &TestWeaponHit();
     }
     if (pieces.ledgeClimber) {
         auto& climber = root.AddComponent<LedgeClimber>();

@@ -18,7 +18,8 @@ struct DinosaurPieces {
     bool body = true;  // RexController
     bool health = true;
     bool sounds = true;
-    bool attackTrigger = true;
+    bool attackTrigger = true;  // RexAtackController on its trigger volume
+    bool headAim = true;        // AimController
     bool ledgeClimber = true;
     bool mesh = true;
 };

@@ -1,15 +1,23 @@
 #include "data/Hud.hpp"
 
 #include <string>
+#include <utility>
 
+#include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/AttackImageController.hpp"
 #include "player/BoastManger.hpp"
 #include "player/HungerManger.hpp"
+#include "player/RadarHelper.hpp"
+#include "player/RadarManger.hpp"
 #include "player/StarvingEffect.hpp"
+#include "player/TargetArrowsText.hpp"
 #include "player/TrexButtonController.hpp"
 #include "run/DinoDistanceManager.hpp"
 #include "run/FireBotton.hpp"
@@ -27,6 +35,14 @@ namespace {
 
 // A pop-up shows for this long and then removes itself.
 constexpr float kPopUpSeconds = 1.5f;
+
+// What the radar points at, each with its arrow.
+constexpr std::pair<const char*, const char*> kRadarTargets[] = {
+    {"Ally", "ArrowPrey"},
+    {"GemDino", "ArrowGem"},
+    {"Enemy", "ArrowEnemy"},
+    {"Artefact", "ArrowArtefact"},
+};
 
 GameObject& Child(GameObject& parent, const char* name, bool active = true) {
     GameObject& o = parent.world().CreateObject(name, &parent.transform());
@@ -106,13 +122,41 @@ GameObject& BuildTouchRig(GameObject& hud, TrexButtonController& controls, UIMan
     // Shown only while an enemy is in reach; the attack prompt runs under it.
     Button& attack = ButtonOn(rig, "AttackButton", false);
     attack.onPointerDown.AddBinding(target, "OnAttackButtonEnter");
-    Child(attack.gameObject(), "AttackPrompt").AddComponent<Image>().sprite = Sprite{"Prompt"};
+    GameObject& prompt = Child(attack.gameObject(), "AttackPrompt");
+    prompt.AddComponent<Image>().sprite = Sprite{"Prompt"};
+    prompt.AddComponent<AttackImageController>();
     ui.AttackButton = attack.gameObject();
 
     ButtonOn(rig, "RoarButton");  // the roar cycle is not in the game yet: nothing to bind
-    ButtonOn(rig, "RadarButton").onPointerDown.AddBinding(target, "OnRadarPreesed");
+    Button& radar = ButtonOn(rig, "RadarButton");
+    radar.onPointerDown.AddBinding(target, "OnRadarPreesed");
+    radar.gameObject().AddComponent<AudioSource>().clip = AudioClip{"RadarReady", 0.6f};
+    Child(radar.gameObject(), "RadarFill").AddComponent<Image>().sprite = Sprite{"RadarFill"};
     ButtonOn(rig, "FireButton").onPointerDown.AddBinding(Ref<Component>(fire), "FireStart");
     return rig;
+}
+
+// The radar: its timer on the HUD, bound to the rig's radar button, and its screen-space canvas
+// whose child draws an arrow for every tracked target while the radar is on.
+void BuildRadar(GameObject& hud, GameObject& rig) {
+    auto& timer = hud.AddComponent<RadarManger>();
+    Transform* button = rig.transform().Find("RadarButton");
+    Button& press = *button->gameObject().GetComponent<Button>();
+    press.onPointerDown.AddBinding(Ref<Component>(timer), "RadarPreesed");
+    timer.RadarButton = press;
+    timer.DinoImage = button->Find("RadarFill")->gameObject().GetComponent<Image>();
+
+    GameObject& canvas = Child(hud, "RadarCanvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<CanvasGroup>();
+    canvas.AddComponent<RadarHelper>();
+    timer.RadarCanvas = canvas;
+    auto& arrows = Child(canvas, "TargetArrowsText").AddComponent<TargetArrowsText>();
+    for (const auto& [tag, sprite] : kRadarTargets) {
+        arrows.tagsToFind.emplace_back(tag);
+        arrows.arrowSprites.push_back(Sprite{sprite});
+    }
+    arrows.SetEnabled(false);  // the player spawner hands it the camera and switches it on
 }
 
 }  // namespace
@@ -160,6 +204,7 @@ UIManager& BuildHud(GameObject& parent, TrexButtonController& controls, GameObje
     ui.SettingButton = settingsButton.gameObject();
 
     ui.TouchRig = BuildTouchRig(hud, controls, ui, fire);
+    BuildRadar(hud, *ui.TouchRig);
     ui.MainPanel = Child(hud, "PopUps");
     ui.coinsImage = &CoinPopUp();
     ui.scoreImage = &ScorePopUp();

@@ -1,21 +1,23 @@
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "AdsManager/AdsManager.hpp"
 #include "data/DinosaurTables.hpp"
 #include "data/Dinosaurs.hpp"
 #include "data/Hud.hpp"
+#include "data/Level.hpp"
 #include "data/Scenes.hpp"
 #include "menus/InfoPanelManger.hpp"
 #include "menus/MenuManager.hpp"
+#include "menus/RexNameManger.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/World.hpp"
-#include "platform/physics/BoxCollider.hpp"
-#include "platform/physics/TerrainCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/services/AdSdkInterstitial.hpp"
+#include "platform/services/GamesService.hpp"
 #include "platform/services/TargetArrows.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
@@ -25,13 +27,15 @@
 #include "platform/ui/UiModule.hpp"
 #include "player/HungerManger.hpp"
 #include "player/PlayerSpawner.hpp"
-#include "player/PositionManager.hpp"
 #include "player/TargetArrowsText.hpp"
 #include "player/TrexButtonController.hpp"
+#include "run/AchievementSettings.hpp"
 #include "run/AchivementManger.hpp"
 #include "run/DistanceManager.hpp"
+#include "run/EatCounter.hpp"
 #include "run/GamesServiceAuthentication.hpp"
 #include "run/ResultManager.hpp"
+#include "run/SpecialAbilityKillCounter.hpp"
 #include "run/UIManager.hpp"
 #include "state/CashPanelHandler.hpp"
 #include "state/CashShow.hpp"
@@ -49,8 +53,12 @@ namespace game::data {
 namespace {
 
 constexpr Color kMainSceneAmbient{0.42f, 0.45f, 0.5f, 1.f};
-constexpr float kWorldHalfSize = 1500.f;  // metres from the centre to the fence
 constexpr const char* kInterstitialAdUnit = "main-scene-interstitial";
+
+// The twelve dinosaurs' names, in garage order; the cannot-eat panel shows them.
+constexpr const char* kDinosaurNames[kDinosaurCount] = {
+    "Baby Rex",   "Inferno Rex", "Frost Rex",  "Razor Rex", "Blaze Rex", "Rock Rex",
+    "Shadow Rex", "Electro Rex", "Vortex Rex", "Toxic Rex", "Solar Rex", "Alpha Rex"};
 
 // Lengths of the twelve dinosaurs' size vectors, in garage order; the scale is a tenth of it.
 constexpr float kSizeLengths[12] = {9.f,  10.f, 11.f, 12.f, 13.f, 14.f,
@@ -79,6 +87,8 @@ void BuildManagers(World& w) {
         sizes.playerSizes.emplace_back(c, c, c);
     }
 
+    managers.AddComponent<RexNameManger>().RexNames.assign(std::begin(kDinosaurNames),
+                                                           std::end(kDinosaurNames));
     w.CreateObject("Environment").AddComponent<ChangeLightColor>();
 }
 
@@ -158,6 +168,9 @@ ResultManager& BuildServices(World& w) {
     GameObject& services = w.CreateObject("GameServices");
     services.AddComponent<GamesServiceAuthentication>();
     services.AddComponent<AchivementManger>();
+    services.AddComponent<EatCounter>();
+    // Kept across scene loads, like the distance walked.
+    w.CreateObject("SpecialAbilityKillCounter").AddComponent<SpecialAbilityKillCounter>();
 
     GameObject& ads = w.CreateObject("AdsManager");
     ads.AddComponent<AdSdkInterstitial>().adUnitId = kInterstitialAdUnit;
@@ -207,46 +220,7 @@ Button& BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManag
     return play;
 }
 
-// Flat open ground with a fence at the world's edge. The ground is a height field: casts against
-// one box this size lose the precision the ground probes need.
-void BuildLevel(World& w, GameObject& game) {
-    GameObject& level = Child(w, game, "Level");
-    GameObject& ground = Child(w, level, "Ground");
-    ground.transform().SetPosition({-kWorldHalfSize, 0.f, -kWorldHalfSize});
-    auto& field = ground.AddComponent<TerrainCollider>();
-    constexpr float kCell = 10.f;
-    field.resolutionX = field.resolutionZ = static_cast<int>(2.f * kWorldHalfSize / kCell) + 1;
-    field.cellSizeX = field.cellSizeZ = kCell;
-    field.heights.assign(static_cast<size_t>(field.resolutionX * field.resolutionZ), 0.f);
-    const float h = kWorldHalfSize;
-    for (const auto& [center, size] :
-         {std::pair{glm::vec3(0.f, 5.f, h + 0.5f), glm::vec3(2.f * h + 2.f, 10.f, 1.f)},
-          std::pair{glm::vec3(0.f, 5.f, -h - 0.5f), glm::vec3(2.f * h + 2.f, 10.f, 1.f)},
-          std::pair{glm::vec3(h + 0.5f, 5.f, 0.f), glm::vec3(1.f, 10.f, 2.f * h + 2.f)},
-          std::pair{glm::vec3(-h - 0.5f, 5.f, 0.f), glm::vec3(1.f, 10.f, 2.f * h + 2.f)}}) {
-        GameObject& fence = Child(w, level, "Boundery");
-        fence.SetTag("Boundery");
-        fence.transform().SetPosition(center);
-        fence.AddComponent<BoxCollider>().size = size;
-    }
-}
-
-// Where the dinosaur shows up: the player start is moved to one of the spawn points, and the
-// dinosaur and camera templates stand at the player start.
-void BuildSpawnPoints(World& w, GameObject& game) {
-    GameObject& start = Child(w, game, "PlayerStart");
-    GameObject& points = Child(w, game, "SpawnPoints");
-    auto& spawn = points.AddComponent<PositionManager>();
-    spawn.player = start.transform();
-    for (const glm::vec3& p : {glm::vec3(0.f, 0.1f, 0.f), glm::vec3(60.f, 0.1f, 20.f),
-                               glm::vec3(-40.f, 0.1f, 70.f), glm::vec3(30.f, 0.1f, -80.f)})
-        Child(w, points, "SpawnPoint").transform().SetPosition(p);
-}
-
 void BuildGameContent(World& w, GameObject& game, Button& play, MenuManager& switcher) {
-    BuildLevel(w, game);
-    BuildSpawnPoints(w, game);
-
     GameObject& sceneCamera = Child(w, game, "LevelCamera");
     sceneCamera.AddComponent<Camera>();
     sceneCamera.transform().SetPosition({0.f, 30.f, -40.f});
@@ -257,13 +231,13 @@ void BuildGameContent(World& w, GameObject& game, Button& play, MenuManager& swi
     offScreen.tags = {"Enemy", "Ally", "GemDino", "Artefact"};
     offScreen.SetEnabled(false);
     arrows.SetActive(false);
-    auto& arrowTexts = Child(w, game, "TargetArrowsText").AddComponent<TargetArrowsText>();
-    arrowTexts.SetEnabled(false);
 
     auto& controls = Child(w, game, "Controls").AddComponent<TrexButtonController>();
     Child(w, game, "Tutorial").AddComponent<TutorialManager>();
 
     UIManager& hud = BuildHud(game, controls, sceneCamera, HudOptions{});
+    // After the HUD: the level's first spawns find the radar in place.
+    BuildLevel(game);
     // The chosen dinosaur's meter start reaches the meter before the game content starts it.
     play.onClick.AddListener([meter = Ref<HungerManger>(hud.GetComponent<HungerManger>())] {
         const PlayerManager* players = PlayerManager::instance.Get();
@@ -273,6 +247,8 @@ void BuildGameContent(World& w, GameObject& game, Button& play, MenuManager& swi
         if (i >= 0 && i < kDinosaurCount) m->hungers = kMeterStart[static_cast<size_t>(i)];
     });
     play.onClick.AddBinding(Ref<Component>(switcher), "GamePlay");
+    // The level is on now, its city built: its navigation mesh is made once, here.
+    play.onClick.AddListener([] { BuildNavigation(World::Current()); });
     GameObject& rain = Child(w, game, "Rain");
     rain.SetActive(false);
     hud.Rain = rain;
@@ -281,7 +257,7 @@ void BuildGameContent(World& w, GameObject& game, Button& play, MenuManager& swi
     spawner.PlayerCameras = PlayerCameraTemplates();
     spawner.reference = DinosaurTemplates();
     spawner.targetArrows = offScreen;
-    spawner.targetArrowsText = arrowTexts;
+    spawner.targetArrowsText = hud.gameObject().GetComponentInChildren<TargetArrowsText>(true);
 }
 
 }  // namespace
@@ -339,6 +315,30 @@ void DescribeResults(std::ostream& out) {
         else
             out << "(no label)\n";
     }
+}
+
+void DescribeGamesService(std::ostream& out) {
+    const GamesService& service = GamesService::Get();
+    using Kind = GamesService::RequestKind;
+    size_t reports = 0, accepted = 0, scores = 0;
+    for (const GamesService::Request& r : service.requests()) {
+        if (r.kind == Kind::AchievementProgress) {
+            ++reports;
+            accepted += r.succeeded;
+        } else if (r.kind == Kind::Score) {
+            ++scores;
+        }
+    }
+    out << "games service: " << (service.localUserAuthenticated() ? "signed in" : "signed out")
+        << ", " << reports << " achievement reports (" << accepted << " accepted), " << scores
+        << " score reports\n";
+    const AchievementSettings& ids = AchievementSettings::Current();
+    for (const AchievementSettings::Field& f : AchievementSettings::Fields())
+        if (f.name != "leaderboardId" && service.achievementUnlocked(ids.*f.member))
+            out << "games service: achievement " << f.name << " unlocked\n";
+    int64_t best = 0;
+    if (service.bestScore(ids.leaderboardId, best))
+        out << "games service: best score " << best << "\n";
 }
 
 void DescribeState(std::ostream& out) {

@@ -24,5 +24,8 @@ bool PressPlay(platform::World& world);
 bool ResultsShown();
 // The results panel's texts, one "results: " line each.
 void DescribeResults(std::ostream& out);
+// What reached the games service: sign-in, reports made and accepted, each achievement it
+// holds as unlocked (by its name in the settings) and the best score on the leaderboard.
+void DescribeGamesService(std::ostream& out);
 
 }  // namespace game::data

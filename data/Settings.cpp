@@ -8,9 +8,36 @@
 #include <system_error>
 
 #include "platform/core/Log.hpp"
+#include "run/AchievementSettings.hpp"
 #include "state/WalletSettings.hpp"
+#include "world/DeveloperSettings.hpp"
 
 namespace game::data {
+
+namespace {
+
+void ReadAchievements(const nlohmann::json& doc, Settings& s) {
+    auto ids = doc.find("achievements");
+    if (ids == doc.end()) return;
+    if (!ids->is_object()) {
+        platform::Log::Warning("settings: achievements must be an object; ignored.");
+        return;
+    }
+    AchievementSettings names;
+    for (auto it = ids->begin(); it != ids->end(); ++it) {
+        if (!names.Find(it.key())) {
+            platform::Log::Warning("settings: achievements." + it.key() +
+                                   " names no achievement; ignored.");
+        } else if (!it->is_string()) {
+            platform::Log::Warning("settings: achievements." + it.key() +
+                                   " must be a string; ignored.");
+        } else {
+            s.achievementIds[it.key()] = it->get<std::string>();
+        }
+    }
+}
+
+}  // namespace
 
 Settings LoadSettings(const std::filesystem::path& file) {
     Settings s;
@@ -60,6 +87,19 @@ Settings LoadSettings(const std::filesystem::path& file) {
                 platform::Log::Warning("settings: wallet.encryptionKey must be a string; ignored.");
         }
     }
+    ReadAchievements(doc, s);
+    if (auto dev = doc.find("developer"); dev != doc.end()) {
+        if (!dev->is_object()) {
+            platform::Log::Warning("settings: developer must be an object; ignored.");
+        } else if (auto weapon = dev->find("testWeapon"); weapon != dev->end()) {
+            if (weapon->is_boolean())
+                s.testWeapon = weapon->get<bool>();
+            else
+                platform::Log::Warning(
+                    "settings: developer.testWeapon must be true or false; "
+                    "ignored.");
+        }
+    }
     return s;
 }
 
@@ -67,6 +107,18 @@ void ApplySettings(const Settings& settings) {
     WalletSettings wallet;
     if (!settings.walletEncryptionKey.empty()) wallet.encryptionKey = settings.walletEncryptionKey;
     WalletSettings::Set(wallet);  // logs and keeps the built-in key when the value is unusable
+
+    AchievementSettings ids;
+    for (const auto& [name, id] : settings.achievementIds)
+        if (std::string* field = ids.Find(name)) *field = id;
+    // Back to the built-in identifiers first: an empty one in the file then keeps the built-in
+    // one (with a warning), never an earlier file's.
+    AchievementSettings::Reset();
+    AchievementSettings::Set(ids);
+
+    DeveloperSettings developer;
+    developer.testWeapon = settings.testWeapon;
+    DeveloperSettings::Set(developer);
 }
 
 }  // namespace game::data

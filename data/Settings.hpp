@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace game::data {
@@ -11,14 +12,24 @@ namespace game::data {
 struct Settings {
     // The wallet's scramble key (27 ASCII digits); empty keeps the built-in one.
     std::string walletEncryptionKey;
+    // The games service's identifiers by their setting's name (an achievement's name, or
+    // "leaderboardId"); the built-in identifier stands for every name not given. File:
+    // "achievements": {"BabyFeast": "...", "leaderboardId": "..."}.
+    std::map<std::string, std::string, std::less<>> achievementIds;
+    // The keyboard test weapon (developer builds only). Default off. File:
+    // "developer": {"testWeapon": true}.
+    bool testWeapon = false;
 };
 
 // The largest settings file read; a larger one is refused.
 inline constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
 
 // A missing file gives the defaults; one that cannot be read, is over kMaxSettingsBytes or is
-// malformed is logged and gives the defaults too.
+// malformed is logged and gives the defaults too. A value of the wrong type, or an identifier
+// name no achievement has, is logged and ignored; the rest of the file still counts.
 Settings LoadSettings(const std::filesystem::path& file);
+// Puts the settings in force for the scenes built from now on: each group starts again from its
+// built-in values, so a setting left out of the file is back at its default.
 void ApplySettings(const Settings& settings);
 
 }  // namespace game::data

@@ -2,12 +2,14 @@
 
 #include "player/BoastManger.hpp"
 #include "player/HungerManger.hpp"
+#include "player/RadarManger.hpp"
 #include "state/PlayerManager.hpp"
 
 namespace game {
 
 void PowerUpsManger::Messages(platform::MessageTable& t) {
     t.Add("StartHunger", &PowerUpsManger::StartHunger);
+    t.Add("StartRadar", &PowerUpsManger::StartRadar);
     t.Add("StartBoast", &PowerUpsManger::StartBoast);
     t.Add("SetdinoLevel", &PowerUpsManger::SetdinoLevel);
 }
@@ -22,6 +24,10 @@ void PowerUpsManger::PlayerAssigner(platform::Ref<PlayerManager> values) {
 
 void PowerUpsManger::StartHunger() {
     if (playervalues && hm) hm->StartHunger(static_cast<float>(playervalues->health));
+}
+
+void PowerUpsManger::StartRadar() {
+    if (playervalues && rm) rm->StartRadar(static_cast<float>(playervalues->radartiming));
 }
 
 void PowerUpsManger::StartBoast() {

@@ -26,6 +26,7 @@ class PowerUpsManger : public platform::Component {
 
     void PlayerAssigner(platform::Ref<PlayerManager> values);
     void StartHunger();
+    void StartRadar();
     void StartBoast();
     void SetdinoLevel(int32_t level) { dinoLevel = level; }
     int32_t ReturndinoLevel() const { return dinoLevel; }

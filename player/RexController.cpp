@@ -6,11 +6,16 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
 #include "platform/services/LedgeClimber.hpp"
+#include "player/AimController.hpp"
+#include "player/BigDinoHandler.hpp"
 #include "player/StarvingEffect.hpp"
 #include "player/TrexButtonController.hpp"
 #include "player/locomotion/PlayerController.hpp"
 #include "run/DistanceManager.hpp"
 #include "run/UIManager.hpp"
+#include "world/EnemyDeactivator.hpp"
+#include "world/EnemyDemageHandler.hpp"
+#include "world/ExportFight/PlayerFightController.hpp"
 
 namespace game {
 namespace {
@@ -26,6 +31,8 @@ void SetTriggerOn(const platform::GameObject& o, const char* trigger) {
 }  // namespace
 
 void RexController::Messages(platform::MessageTable& t) {
+    t.Add("Grabe", &RexController::Grabe);
+    t.Add("EndAttack", &RexController::EndAttack);
     t.Add("MeterPass", &RexController::MeterPass);
     t.Add("Boast", &RexController::Boast);
     t.Add("AttackMissed", &RexController::AttackMissed);
@@ -35,6 +42,7 @@ void RexController::Messages(platform::MessageTable& t) {
 }
 
 void RexController::OnStart() {
+    aim = gameObject().GetComponentInChildren<AimController>();
     Death = false;
     if (TrexButtonController* controls = TrexButtonController::instance.Get())
         controls->PlayerAssiner(*this);
@@ -82,6 +90,61 @@ void RexController::Boast() {
         platform::Log::Error("RexController on " + gameObject().name() +
                              ": no LedgeClimber; the boost event changes nothing.");
     }
+}
+
+bool RexController::Missing(const platform::GameObject& target, const char* needs) {
+    if (reported_.insert(target.id()).second)
+        platform::Log::Error("RexController on " + gameObject().name() + ": bite target " +
+                             target.name() + " has no " + needs + "; the bite leaves it alone.");
+    return true;
+}
+
+void RexController::Grabe() {
+    platform::GameObject* target = Ally.Get();
+    if (!target || enemyfight) return;  // an enemy is bitten, never carried
+    auto* deactivator = target->GetComponent<EnemyDeactivator>();
+    if (!deactivator) {
+        Missing(*target, "EnemyDeactivator");
+        return;
+    }
+    isGrabed = true;
+    if (deactivator->isMissionDino) {
+        if (auto* fight = gameObject().GetComponent<PlayerFightController>())
+            fight->RemoveDeadEnemy(Ally);
+        else if (reported_.insert(target->id()).second)
+            platform::Log::Error("RexController on " + gameObject().name() +
+                                 ": no PlayerFightController; the catch of " + target->name() +
+                                 " is not reported to its fight.");
+    }
+    deactivator->Deactivate();
+    if (Grabebig) {
+        if (BigDinoHandler* handler = big.Get()) handler->OnGrabed(jawPoint);
+        return;
+    }
+    platform::Transform* jaw = jawPoint.Get();
+    if (!jaw) {
+        if (reported_.insert(gameObject().id()).second)
+            platform::Log::Error("RexController on " + gameObject().name() +
+                                 ": no jawPoint; grabbed prey stay where they are.");
+        return;
+    }
+    target->transform().SetPosition(jaw->position());
+    target->transform().SetParent(jaw);
+}
+
+void RexController::EndAttack() {
+    platform::GameObject* target = Ally.Get();
+    if (!target) return;
+    isGrabed = false;
+    if (auto* life = target->GetComponent<EnemyDemageHandler>())
+        life->TakeDamage(BiteForce);
+    else
+        Missing(*target, "EnemyDemageHandler");
+}
+
+void RexController::AssignMeBig(platform::Ref<BigDinoHandler> bd) {
+    big = bd;
+    Grabebig = true;
 }
 
 void RexController::AttackMissed() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_set>
 
 #include "platform/core/World.hpp"
 
@@ -33,6 +34,8 @@ class RexController : public platform::Component {
     void OnStart() override;
 
     // Animation events.
+    void Grabe();
+    void EndAttack();
     void MeterPass();
     void Boast();
 
@@ -40,11 +43,16 @@ class RexController : public platform::Component {
     void OnDeath();
     void Revive();
     void ActiveAbilityArea(bool val);
+    void AssignMeBig(platform::Ref<BigDinoHandler> bd);
     bool ReturnGrabStatus() const { return isGrabed; }
 
     static void Messages(platform::MessageTable& t);
 
   private:
+    // A bite target without the pieces the bite reaches: one line per object, then ignored.
+    bool Missing(const platform::GameObject& target, const char* needs);
+
+    std::unordered_set<uint64_t> reported_;
     bool warnedNoDistance_ = false;  // a step event fires many times a second
     bool warnedNoClimber_ = false;   // the jump clip sends Boast at every take-off
 };

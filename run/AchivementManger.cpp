@@ -24,11 +24,23 @@ void AchivementManger::UnlockAchievement(const std::string& achievementKey) {
     }
     if (!signIn->isAutherrized) return;
     if (platform::Prefs::GetInt(achievementKey, 0) == kReportedMark) return;
-    // The mark is kept whatever the answer: a failed report is not sent again.
-    platform::GamesService::Get().ReportProgress(achievementKey, 100.0, [achievementKey](bool) {
-        platform::Prefs::SetInt(achievementKey, kReportedMark);
-        platform::Prefs::Save();
-    });
+    ReportCompleted(achievementKey);
+}
+
+void AchivementManger::ReportCompleted(const std::string& achievementKey) {
+    if (achievementKey.empty()) return;
+    // The answer may come after this scene is gone: it touches the store only, no component.
+    platform::GamesService::Get().ReportProgress(
+        achievementKey, 100.0, [achievementKey](bool accepted) {
+            if (!accepted) {
+                platform::Log::Info("Achievement " + achievementKey +
+                                    " was not accepted; it is reported again later.");
+                return;
+            }
+            if (platform::Prefs::GetInt(achievementKey, 0) == kReportedMark) return;
+            platform::Prefs::SetInt(achievementKey, kReportedMark);
+            platform::Prefs::Save();
+        });
 }
 
 void AchivementManger::ShowAchivementsui() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/World.hpp"
+#include "run/AchievementSettings.hpp"
 
 namespace game {
 
@@ -11,15 +12,19 @@ class AchivementManger : public platform::Component {
   public:
     static inline platform::Ref<AchivementManger> instance;
 
-    // Stored under an identifier once the service answered its report.
+    // Stored under an identifier once the service accepted its report.
     static constexpr int kReportedMark = 101;
-    static inline const std::string leaderboardId = "CgkIdgEAIR00000001";
+    // Service configuration; follows AchievementSettings.
+    static inline const std::string& leaderboardId = AchievementSettings::Current().leaderboardId;
 
     void OnStart() override { instance = *this; }
 
     // True while the identifier lacks the reported mark.
     bool EliglbilityCheck(const std::string& achievementKey) const;
     void UnlockAchievement(const std::string& achievementKey);
+    // Reports the achievement as done, with no sign-in test; the mark is stored only if the
+    // service accepts, so a refused report is made again at the next chance.
+    static void ReportCompleted(const std::string& achievementKey);
     void ShowAchivementsui();
     void ShowLeaderBoard();
 

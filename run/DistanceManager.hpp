@@ -1,8 +1,9 @@
-// The distance walked: this launch's, the longest and the total, with a history, and the distance
-// achievement. Lives across scene loads.
+// The distance walked: this launch's, the longest and the total, with a history of the latest
+// steps, and the distance achievement of the dinosaur being played. Lives across scene loads.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class DistanceManager : public platform::Component {
     static constexpr std::string_view TotalDistanceKey = "TotalDistance";
     static constexpr std::string_view HighestDistanceKey = "HighestDistance";
     static constexpr std::string_view DistanceHistoryKey = "DistanceHistory";
+    // The history keeps this many of the latest entries.
+    static constexpr size_t kHistoryEntries = 100;
 
     std::array<std::string, 12> PlayerAchivementKeysArray;
     // World distance units, by dinosaur index.
@@ -29,7 +32,7 @@ class DistanceManager : public platform::Component {
     float totalDistance = 0.f;
     float highestDistance = 0.f;
     float currentDistance = 0.f;
-    std::string distanceHistory;  // "F2" values, each followed by a space
+    std::string distanceHistory;  // "F2" values, each followed by a space; the latest 100
     platform::Ref<platform::StyledText> distanceText;
 
     DistanceManager();
@@ -38,11 +41,20 @@ class DistanceManager : public platform::Component {
     void UpdateDistance(float val);
     void UpdateUI();
 
+    // The dinosaur whose distance achievement is in use, or -1 before one is known.
+    int dinosaurIndex() const { return dinosaur_; }
+
   private:
     void Load();
     void Save() const;
+    // Follows the dinosaur of the current run (PlayerManager) into the slot.
+    void FollowPlayedDinosaur();
+    void AppendHistory(float value);
 
+    int dinosaur_ = -1;
+    size_t historyEntries_ = 0;
     bool warnedNoAchievements_ = false;
+    bool warnedBadIndex_ = false;
 };
 
 }  // namespace game

@@ -53,8 +53,10 @@ constexpr int Bits(Group g) {
 
 constexpr Group kMaskDynamic =
     Group::Dynamic | Group::Static | Group::Kinematic | Group::Trigger | Group::Character;
-constexpr Group kMaskStatic = Group::Dynamic | Group::Trigger;
-constexpr Group kMaskKinematic = Group::Dynamic | Group::Trigger;
+// A kinematic body meets static colliders and other kinematic bodies for their collision events
+// only: Bullet gives such pairs no response, so nothing is pushed.
+constexpr Group kMaskStatic = Group::Dynamic | Group::Kinematic | Group::Trigger;
+constexpr Group kMaskKinematic = Group::Dynamic | Group::Static | Group::Kinematic | Group::Trigger;
 constexpr Group kMaskCharacter = Group::Dynamic | Group::Trigger;
 // Triggers overlap everything but other triggers.
 constexpr Group kMaskTrigger = Group::Dynamic | Group::Static | Group::Kinematic | Group::Character;

@@ -27,7 +27,10 @@ struct SweptTouch;
 // Events of a physics step come from Bullet's contact manifolds, diffed against the last step:
 // enter on the first step two colliders touch, stay on every later step while they do, exit once.
 // They go to every component (enabled or not) of each collider's object, naming the other
-// collider. Triggers pair with anything but other triggers; collisions need a dynamic body.
+// collider. Triggers pair with anything but other triggers; collisions need a rigid body on one
+// side: a dynamic one, or a kinematic one, which reports touching static colliders and other
+// kinematic bodies without pushing them (a character controller's moves report through its own
+// hit callback instead).
 // A trigger that a controller's move or a fast body's step passed through without ending inside
 // it touches for one step all the same (enter, then exit at the next step).
 // A collider that is disabled or deactivated leaves its pairs: the other side gets its exit at

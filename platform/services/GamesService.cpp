@@ -34,18 +34,18 @@ bool GamesService::Check(bool condition, const char* what) {
 }
 
 void GamesService::Answer(RequestKind kind, std::string id, double progress, int64_t score,
-                          bool success, Callback done) {
+                          bool success, Callback done, uint64_t signIn) {
     const float now = world_.unscaledTime();
     requests_.push_back({kind, id, progress, score, success, now});
     float latency = settings.latencySeconds;
     if (!(latency > 0.f)) latency = 0.f;
     pending_.push_back(
-        {now + latency, kind, std::move(id), progress, score, success, std::move(done)});
+        {now + latency, kind, std::move(id), progress, score, success, std::move(done), signIn});
 }
 
 void GamesService::Authenticate(Callback done) {
     const bool ok = Check(true, "signing in") && settings.signInSucceeds;
-    Answer(RequestKind::SignIn, {}, 0, 0, ok, std::move(done));
+    Answer(RequestKind::SignIn, {}, 0, 0, ok, std::move(done), ++signIns_);
 }
 
 void GamesService::ReportProgress(std::string achievementId, double percent, Callback done) {
@@ -120,7 +120,7 @@ void GamesService::Deliver(Pending& p) {
         // The service's side takes effect as the answer arrives, before the caller hears it.
         switch (p.kind) {
             case RequestKind::SignIn:
-                authenticated_ = p.success;
+                if (p.signIn == signIns_) authenticated_ = p.success;
                 break;
             case RequestKind::AchievementProgress:
                 if (p.success) {

@@ -57,7 +57,8 @@ class GamesService : public EngineModule {
     void Activate();
     bool active() const { return active_; }
 
-    // Signs the local user in; the user counts as signed in from the answer on.
+    // Signs the local user in; the user counts as signed in from the answer on. When several
+    // sign-ins are in flight, the latest one decides (an older, slower answer changes nothing).
     void Authenticate(Callback done);
     bool localUserAuthenticated() const { return authenticated_; }
     // The user signed out elsewhere (the system's settings); reports fail from now on.
@@ -93,10 +94,11 @@ class GamesService : public EngineModule {
         int64_t score;
         bool success;
         Callback done;
+        uint64_t signIn = 0;  // sign-ins: which attempt this answers
     };
     bool Check(bool condition, const char* what);
     void Answer(RequestKind kind, std::string id, double progress, int64_t score, bool success,
-                Callback done);
+                Callback done, uint64_t signIn = 0);
     void Record(RequestKind kind, std::string id, bool success);
     void Deliver(Pending& p);
 
@@ -104,6 +106,7 @@ class GamesService : public EngineModule {
     bool active_ = false;
     bool authenticated_ = false;
     bool warnedInactive_ = false;
+    uint64_t signIns_ = 0;
     std::vector<Request> requests_;
     std::vector<Pending> pending_;
     std::vector<Pending> due_;

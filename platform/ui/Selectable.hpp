@@ -9,8 +9,9 @@ class Selectable : public Component {
   public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }
-    // Whether input from the front end reaches it now.
-    bool IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+    // Whether input from the front end reaches it now: its own flag, active and enabled, and no
+    // enabled canvas group on its object or above it switched off.
+    bool IsInteractable() const;
 
   private:
     bool interactable_ = true;

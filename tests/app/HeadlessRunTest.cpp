@@ -1,8 +1,9 @@
-// The headless main job plays a whole run: the meter drains, the dinosaur dies, the countdown
-// runs out and the results are printed; the same seed prints the same run.
+// The headless main job plays a whole run: the autoplay hunts (eats prey, kills enemies, picks
+// up artefacts), the meter runs out, the countdown ends and the results are printed with figures
+// that follow the game's rules; the same seed prints the same run.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -22,6 +23,21 @@ struct Played {
     int code = -1;
     std::string text;
     bool Has(const std::string& line) const { return text.find(line + "\n") != std::string::npos; }
+    // The text after `prefix` on the first line that starts with it; empty when none does.
+    std::string After(const std::string& prefix) const {
+        const size_t at = text.find("\n" + prefix);
+        if (at == std::string::npos) return {};
+        const size_t from = at + 1 + prefix.size();
+        return text.substr(from, text.find('\n', from) - from);
+    }
+    // A results line's quoted figure, separators dropped; -1 when missing.
+    int Figure(const std::string& what) const {
+        std::string v = After("results: " + what + " \"");
+        if (v.empty()) return -1;
+        v = v.substr(0, v.find('"'));
+        std::erase(v, ',');
+        return std::stoi(v);
+    }
 };
 
 class HeadlessRunTest : public ::testing::Test {
@@ -30,7 +46,7 @@ class HeadlessRunTest : public ::testing::Test {
         : dir_(std::filesystem::temp_directory_path() /
                ("dinogame-headless-" +
                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                std::to_string(reinterpret_cast<uintptr_t>(this)))) {
         std::filesystem::remove_all(dir_);
     }
     ~HeadlessRunTest() override { std::filesystem::remove_all(dir_); }
@@ -56,14 +72,12 @@ class HeadlessRunTest : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-// The survival clock's text: two-digit minutes and seconds, or the seconds alone under a minute.
-std::string Clock(int seconds) {
-    char text[16];
-    if (seconds >= 60)
-        std::snprintf(text, sizeof text, "%02d %02d", seconds / 60, seconds % 60);
-    else
-        std::snprintf(text, sizeof text, "%02d", seconds);
-    return text;
+// The survival clock's text back in seconds: two-digit minutes and seconds, or the seconds alone
+// under a minute.
+int Seconds(const std::string& clock) {
+    int m = 0, s = 0;
+    if (std::sscanf(clock.c_str(), "%d %d", &m, &s) == 2) return m * 60 + s;
+    return m;
 }
 
 // 5 under a minute, then 10 for every whole minute.
@@ -71,72 +85,110 @@ int Bonus(int seconds) {
     return seconds > 0 && seconds < 60 ? 5 : seconds / 60 * 10;
 }
 
-std::string Quoted(const std::string& what, const std::string& value) {
-    return "results: " + what + " \"" + value + "\"";
+struct Results {
+    int score, survival, bonus, coins, artefactCoins, total, kills, gems;
+};
+
+// The results panel's figures, held to the rules that make them: every kill pays 100 to 299
+// coins (a gem dinosaur a gem instead) and scores at least 100; every artefact scores 1000 and
+// pays its 50, 100 or 150 coins; the survival bonus follows the clock; the total adds them up
+// and is what a fresh wallet holds after the run.
+Results ExpectTheRules(const Played& r) {
+    Results f{};
+    f.score = r.Figure("score");
+    f.survival = Seconds(r.After("results: survival time \""));
+    f.bonus = r.Figure("survival bonus");
+    f.coins = r.Figure("coins collected");
+    f.artefactCoins = r.Figure("artefact coins");
+    f.total = r.Figure("total coins");
+    f.kills = r.Figure("kills");
+    EXPECT_GE(f.kills, 0) << r.text;
+    EXPECT_EQ(f.bonus, Bonus(f.survival)) << r.text;
+    EXPECT_EQ(f.total, f.coins + f.artefactCoins + f.bonus) << r.text;
+    EXPECT_EQ(f.artefactCoins % 50, 0) << r.text;
+    EXPECT_GE(f.score, 100 * f.kills + (f.artefactCoins > 0 ? 1000 : 0)) << r.text;
+    int wallet = -1;
+    f.gems = -1;
+    EXPECT_EQ(std::sscanf(r.After("wallet: ").c_str(), "%d coins, %d gems", &wallet, &f.gems), 2)
+        << r.text;
+    EXPECT_EQ(wallet, f.total) << r.text;
+    // Gem dinosaurs are the kills that paid a gem.
+    EXPECT_LE(f.gems, f.kills) << r.text;
+    EXPECT_GE(f.coins, 100 * (f.kills - f.gems)) << r.text;
+    EXPECT_LE(f.coins, 299 * (f.kills - f.gems)) << r.text;
+    return f;
 }
 
-TEST_F(HeadlessRunTest, PlaysToTheResultsAndTheSameSeedPrintsTheSameRun) {
+TEST_F(HeadlessRunTest, HuntsToTheResultsAndTheSameSeedPrintsTheSameRun) {
     app::Options o;
     o.frameTime = kFrame;
     o.seed = 7;
+    o.huntSeconds = 40;
     const Played first = Play(o);
     ASSERT_EQ(first.code, 0) << first.text;
-
-    // Dinosaur 0's meter starts at 100 and drains 1 a second: it dies after 100 s of play, all of
-    // them survived; the 10 s countdown then hands over to the results. Frames: the menu's first,
-    // the one that takes the press, 100 s of meter and 10 s of countdown.
-    ASSERT_EQ(game::data::kMeterStart[0], 100.f);
     EXPECT_TRUE(first.Has("dinogame: playing dinosaur 0")) << first.text;
-    EXPECT_TRUE(first.Has("dinogame: ran 7042 frames, 110.03 simulated seconds")) << first.text;
-    EXPECT_TRUE(first.Has(Quoted("score", "0"))) << first.text;
-    EXPECT_TRUE(first.Has(Quoted("survival time", "01 40"))) << first.text;
-    EXPECT_TRUE(first.Has(Quoted("survival bonus", "10"))) << first.text;
-    EXPECT_TRUE(first.Has(Quoted("coins collected", "0"))) << first.text;
-    EXPECT_TRUE(first.Has(Quoted("artefact coins", "0"))) << first.text;
-    EXPECT_TRUE(first.Has(Quoted("total coins", "10"))) << first.text;
-    EXPECT_TRUE(first.Has(Quoted("kills", "0"))) << first.text;
-    // The bonus is paid into the wallet at the hand-over; nothing else earns in this run.
-    EXPECT_TRUE(first.Has("wallet: 10 coins, 0 gems (labels \"10\" and \"0\")")) << first.text;
+    const Results f = ExpectTheRules(first);
+    // It hunted: kills that paid, and a run the meals made longer than the meter alone.
+    EXPECT_GT(f.kills, 0) << first.text;
+    EXPECT_GT(f.coins, 0) << first.text;
+    EXPECT_GT(f.survival, static_cast<int>(game::data::kMeterStart[0])) << first.text;
+    // The achievements went to the signed-in games service.
+    const std::string service = first.After("games service: ");
+    EXPECT_EQ(service.rfind("signed in, ", 0), 0u) << first.text;
+    int reports = 0, accepted = 0;
+    ASSERT_EQ(std::sscanf(service.c_str(), "signed in, %d achievement reports (%d accepted)",
+                          &reports, &accepted),
+              2)
+        << service;
+    EXPECT_GT(accepted, 0) << first.text;
+    EXPECT_NE(first.text.find("games service: achievement "), std::string::npos) << first.text;
 
     const Played second = Play(o);
     EXPECT_EQ(second.text, first.text);
 
-    // The seed drives the autoplay: another one plays another run to the same end.
+    // The seed drives the game and the autoplay: another one plays another run, by the same
+    // rules.
     o.seed = 8;
     const Played other = Play(o);
-    EXPECT_TRUE(other.Has(Quoted("survival time", "01 40"))) << other.text;
     EXPECT_NE(other.text, first.text);
+    ExpectTheRules(other);
 }
 
-TEST_F(HeadlessRunTest, EveryDinosaurPlaysToItsResults) {
-    for (int i = 0; i < game::data::kDinosaurCount; ++i) {
-        SCOPED_TRACE("dinosaur " + std::to_string(i));
-        app::Options o;
-        o.frameTime = 1.f / 16.f;  // exact too, and fewer frames
-        o.dinosaur = i;
-        const Played r = Play(o);
-        ASSERT_EQ(r.code, 0) << r.text;
-        const int survived = static_cast<int>(game::data::kMeterStart[static_cast<size_t>(i)]);
-        EXPECT_TRUE(r.Has("dinogame: playing dinosaur " + std::to_string(i))) << r.text;
-        EXPECT_TRUE(r.Has(Quoted("survival time", Clock(survived)))) << r.text;
-        EXPECT_TRUE(r.Has(Quoted("survival bonus", std::to_string(Bonus(survived))))) << r.text;
-        EXPECT_TRUE(r.Has(Quoted("total coins", std::to_string(Bonus(survived))))) << r.text;
-        // It walked: every step of the walk cycle counts towards the distance.
-        const auto at = r.text.find("distance walked: ");
-        ASSERT_NE(at, std::string::npos) << r.text;
-        EXPECT_GT(std::stof(r.text.substr(at + 17)), 100.f) << r.text;
-    }
+class EveryDinosaursRun : public HeadlessRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryDinosaursRun, HuntsItsLevelToTheResults) {
+    const int i = GetParam();
+    app::Options o;
+    o.frameTime = 1.f / 16.f;  // exact too, and fewer frames
+    o.dinosaur = i;
+    o.huntSeconds = 15;
+    const Played r = Play(o);
+    ASSERT_EQ(r.code, 0) << r.text;
+    EXPECT_TRUE(r.Has("dinogame: playing dinosaur " + std::to_string(i))) << r.text;
+    ASSERT_NE(r.Figure("kills"), -1) << r.text;
+    const Results f = ExpectTheRules(r);
+    // The meals add to the meter and the predators' bites take from it: the clock ran, whatever
+    // the balance.
+    EXPECT_GT(f.survival, 0) << r.text;
+    // It walked: every step of the walk cycle counts towards the distance.
+    const std::string walked = r.After("distance walked: ");
+    ASSERT_FALSE(walked.empty()) << r.text;
+    EXPECT_GT(std::stof(walked), 100.f) << r.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Dinosaurs, EveryDinosaursRun, ::testing::Range(0, 12));
 
 TEST_F(HeadlessRunTest, PlaysTheStoredSelectionAndSurvivesABadOne) {
     Store(game::StringKeys::Key_PlayerSelected, 3);
     app::Options o;
     o.frameTime = 1.f / 16.f;
+    o.huntSeconds = 0;
     Played r = Play(o, false);
     EXPECT_TRUE(r.Has("dinogame: playing dinosaur 3")) << r.text;
-    EXPECT_TRUE(r.Has(Quoted("survival time", Clock(110)))) << r.text;
+    ExpectTheRules(r);
 
-    // A selection no template is there for: nothing spawns, and the run still ends.
+    // A selection no template is there for: nothing spawns, the level stays empty, and the run
+    // still ends when the meter does.
     Store(game::StringKeys::Key_PlayerSelected, 12);
     platform::LogCapture log;
     r = Play(o, false);
@@ -144,7 +196,11 @@ TEST_F(HeadlessRunTest, PlaysTheStoredSelectionAndSurvivesABadOne) {
     EXPECT_TRUE(
         log.Contains(platform::LogLevel::Error,
                      "PlayerSpawner: no camera template for dinosaur 12; nothing spawned."));
-    EXPECT_TRUE(r.Has(Quoted("survival time", "01 40"))) << r.text;
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "LevelContrller: no spawner object for dinosaur 12; the level "
+                             "stays empty."));
+    EXPECT_TRUE(r.Has("results: survival time \"01 40\"")) << r.text;
+    EXPECT_TRUE(r.Has("results: kills \"0\"")) << r.text;
 }
 
 TEST_F(HeadlessRunTest, SecondsCapTheRunBeforeItsResults) {

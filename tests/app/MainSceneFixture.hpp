@@ -27,12 +27,13 @@ class MainSceneFixture : public ::testing::Test {
 
     void Load() { tw->LoadSceneNow(game::data::kMainScene); }
 
-    // Hands the dinosaur over, runs the menu's first frame and presses play.
-    void Play(int index) {
+    // Hands the dinosaur over, runs the menu's first frame and presses play; the autoplay hunts
+    // for `huntSeconds` (none: it only wanders).
+    void Play(int index, double huntSeconds = 0) {
         game::PlayerManager::instance->SetPlayerLevel(index);
         tw.Frame();
         ASSERT_TRUE(game::data::PressPlay(tw.world()));
-        autoplay = std::make_unique<app::AutoPlay>(tw.world(), 99);
+        autoplay = std::make_unique<app::AutoPlay>(tw.world(), 99, huntSeconds);
     }
 
     void Frame() {

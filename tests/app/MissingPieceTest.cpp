@@ -18,8 +18,9 @@ using game::data::DinosaurPieces;
 using platform::LogLevel;
 
 struct Missing {
-    const char* name;  // the component left out, named by the line it causes
+    const char* name;  // the component left out, named by the lines it causes
     bool DinosaurPieces::*piece;
+    size_t readers = 1;  // components that read the piece, each telling once
 };
 
 class MissingPieceTest : public app_test::MainSceneFixture,
@@ -47,8 +48,10 @@ TEST_P(MissingPieceTest, IsLoggedOnceAndTheRunEnds) {
         naming += line.find(GetParam().name) != std::string::npos;
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
     }
-    EXPECT_EQ(naming, 1u) << ::testing::PrintToString(lines);
-    EXPECT_LE(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(naming, GetParam().readers) << ::testing::PrintToString(lines);
+    // Besides, at most what a run without that piece shows (no camera for the steering, no
+    // death to play, the radar's ready sound on the hidden rig).
+    EXPECT_LE(lines.size(), GetParam().readers + 3u) << ::testing::PrintToString(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Missing{"collider", &DinosaurPieces::characterController},
                       Missing{"PlayerController", &DinosaurPieces::locomotion},
                       Missing{"animator", &DinosaurPieces::animator},
-                      Missing{"RexController", &DinosaurPieces::body},
+                      // The spawner, and the attack trigger that arms its bites.
+                      Missing{"RexController", &DinosaurPieces::body, 2},
                       Missing{"LedgeClimber", &DinosaurPieces::ledgeClimber},
                       Missing{"SkinnedMeshRenderer", &DinosaurPieces::mesh}),
     [](const ::testing::TestParamInfo<Missing>& info) {

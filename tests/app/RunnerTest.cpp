@@ -30,9 +30,10 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
     EXPECT_EQ(o.seconds, std::nullopt);  // until the results
     EXPECT_EQ(app::FrameCount(o), app::kMaxFrames);
     EXPECT_EQ(app::ParseArgs({"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed",
-                              "7", "--dinosaur", "11"},
+                              "7", "--dinosaur", "11", "--hunt-seconds", "30"},
                              o),
               std::nullopt);
+    EXPECT_EQ(o.huntSeconds, 30.0);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
@@ -68,6 +69,9 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
              Bad{{"--dinosaur", "1.5"}, "bad --dinosaur: 1.5"},
              Bad{{"--dinosaur", "12"}, "bad --dinosaur: 12 (must be from 0 to 11)"},
              Bad{{"--dinosaur", "-1"}, "bad --dinosaur: -1 (must be from 0 to 11)"},
+             Bad{{"--hunt-seconds"}, "--hunt-seconds needs a value"},
+             Bad{{"--hunt-seconds", "-2"}, "bad --hunt-seconds: -2 (must be 0 or more)"},
+             Bad{{"--hunt-seconds", "inf"}, "bad --hunt-seconds: inf (must be 0 or more)"},
              Bad{{"--fly"}, "unknown option --fly"},
          }) {
         app::Options x;

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "run/AchievementIds.hpp"
+#include "run/AchievementSettings.hpp"
+#include "run/AchivementManger.hpp"
 #include "tests/platform/storage/StorageTestUtil.hpp"
+#include "world/DeveloperSettings.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -60,6 +64,55 @@ TEST(SettingsTest, AFileThatCannotBeReadOrIsTooLargeIsRefusedWithAWarning) {
     LogCapture log;
     EXPECT_EQ(game::data::LoadSettings(file).walletEncryptionKey, kOtherKey);
     EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST(SettingsTest, TheGamesServiceIdentifiersAndTheTestWeaponComeFromTheFile) {
+    storage_test::TempDir dir;
+    const fs::path file = dir.Path() / "settings.json";
+    storage_test::WriteBytes(file, R"({
+        "achievements": {"BabyFeast": "CgkIdgEAIQ99999901", "leaderboardId": "CgkIdgEAIR99999901",
+                         "AlphaEvolution": "", "NoSuchThing": "CgkIdgEAIQ99999902",
+                         "ZapMaster": 5},
+        "developer": {"testWeapon": true}})");
+    LogCapture log;
+    const game::data::Settings s = game::data::LoadSettings(file);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"settings: achievements.NoSuchThing names no achievement; "
+                                        "ignored.",
+                                        "settings: achievements.ZapMaster must be a string; "
+                                        "ignored."}));
+    EXPECT_EQ(s.achievementIds.size(), 3u);
+    EXPECT_TRUE(s.testWeapon);
+
+    const game::AchievementSettings defaults;
+    game::data::ApplySettings(s);
+    // The game's named identifiers follow the settings in force; what the file left out or
+    // gave empty keeps the built-in identifier.
+    EXPECT_EQ(game::AchievementIds::BabyFeast, "CgkIdgEAIQ99999901");
+    EXPECT_EQ(game::AchivementManger::leaderboardId, "CgkIdgEAIR99999901");
+    EXPECT_EQ(game::AchievementIds::ZapMaster, defaults.ZapMaster);
+    EXPECT_EQ(game::AchievementIds::AlphaEvolution, defaults.AlphaEvolution);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Achievement settings: an empty identifier keeps "
+                             "the current one (AlphaEvolution)."));
+    EXPECT_TRUE(game::DeveloperSettings::Current().testWeapon);
+
+    // A later launch without the file is back on the built-in values.
+    game::data::ApplySettings(game::data::LoadSettings(dir.Path() / "none.json"));
+    EXPECT_EQ(game::AchievementIds::BabyFeast, defaults.BabyFeast);
+    EXPECT_EQ(game::AchivementManger::leaderboardId, defaults.leaderboardId);
+    EXPECT_FALSE(game::DeveloperSettings::Current().testWeapon);
+
+    // Groups of the wrong kind are refused as a whole.
+    storage_test::WriteBytes(file, R"({"achievements": ["x"], "developer": {"testWeapon": 1}})");
+    LogCapture wrong;
+    const game::data::Settings w = game::data::LoadSettings(file);
+    EXPECT_TRUE(w.achievementIds.empty());
+    EXPECT_FALSE(w.testWeapon);
+    EXPECT_EQ(wrong.Texts(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "settings: achievements must be an object; ignored.",
+                  "settings: developer.testWeapon must be true or false; ignored."}));
 }
 
 }  // namespace

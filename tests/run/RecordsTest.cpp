@@ -42,13 +42,20 @@ TEST_F(RunTest, UnlockReportsOnceAndMarksOnTheAnswer) {
     EXPECT_EQ(Reports(Kind::AchievementProgress, AchievementIds::BabyFeast), 1u);
 }
 
-TEST_F(RunTest, FailedReportStillSetsTheMark) {
+// A refused report leaves no mark, so the next unlock reports again.
+TEST_F(RunTest, RefusedReportIsMadeAgain) {
     Build();
     tw.Frame();
     platform::GamesService::Get().settings.reportsSucceed = false;
     achievements->UnlockAchievement(AchievementIds::ZapMaster);
     tw.Frame();
-    EXPECT_EQ(Prefs::GetInt(AchievementIds::ZapMaster), 101);
+    EXPECT_FALSE(Prefs::HasKey(AchievementIds::ZapMaster));
+    EXPECT_TRUE(achievements->EliglbilityCheck(AchievementIds::ZapMaster));
+    platform::GamesService::Get().settings.reportsSucceed = true;
+    achievements->UnlockAchievement(AchievementIds::ZapMaster);
+    EXPECT_EQ(Reports(Kind::AchievementProgress, AchievementIds::ZapMaster), 2u);
+    tw.Frame();
+    EXPECT_EQ(CommittedInt(AchievementIds::ZapMaster), 101);
 }
 
 TEST_F(RunTest, SignedOutNothingIsReportedOrMarked) {
@@ -126,18 +133,22 @@ TEST_F(DistanceTest, AchievementAboveTheThreshold) {
     EXPECT_EQ(Reports(Kind::AchievementProgress), 1u);
 }
 
-TEST_F(DistanceTest, OneTrackerLivesOnAndKeepsItsSlot) {
+// A second tracker leaves the first in place; the first takes the dinosaur handed over for the
+// run at its next step.
+TEST_F(DistanceTest, OneTrackerLivesOnAndFollowsTheDinosaur) {
     Build({.dinosaur = 2});
     DistanceManager& first = Tracker();
     first.UpdateDistance(3.f);
     players->playerLevel = 5;
-    auto& second = Obj("Distance2", nullptr).AddComponent<DistanceManager>();
+    Obj("Distance2", nullptr).AddComponent<DistanceManager>();
     tw.Frame();
     tw.Frame();
     EXPECT_EQ(DistanceManager::Instance.Get(), &first);
     EXPECT_EQ(first.PlayerAchivementKey, AchievementIds::GlacialExplorer);
-    EXPECT_FLOAT_EQ(first.PlayerAchivementDistance, 2000.f);
-    (void)second;
+    first.UpdateDistance(1.f);
+    EXPECT_EQ(first.PlayerAchivementKey, AchievementIds::AvianExplorer);
+    EXPECT_FLOAT_EQ(first.PlayerAchivementDistance, 10000.f);
+    EXPECT_FLOAT_EQ(first.currentDistance, 4.f);
 }
 
 TEST_F(DistanceTest, BrokenStepIsIgnored) {

@@ -76,6 +76,23 @@ TEST_F(GamesServiceTest, ScriptedSignInFailureLeavesTheUserSignedOut) {
     EXPECT_FALSE(service.localUserAuthenticated());
 }
 
+// A slow, refused sign-in answered after a later, accepted one leaves the user signed in, and a
+// callback whose caller is gone by then is still called (the caller guards itself).
+TEST_F(GamesServiceTest, LatestSignInDecides) {
+    service.Activate();
+    service.settings.latencySeconds = 0.5f;
+    service.settings.signInSucceeds = false;
+    service.Authenticate(Note("first"));
+    service.settings.latencySeconds = 0.f;
+    service.settings.signInSucceeds = true;
+    service.Authenticate(Note("second"));
+    tw.Frame();
+    EXPECT_TRUE(service.localUserAuthenticated());
+    tw.Frames(5);
+    EXPECT_EQ(trace, (std::vector<std::string>{"second ok", "first failed"}));
+    EXPECT_TRUE(service.localUserAuthenticated());
+}
+
 TEST_F(GamesServiceTest, ReportsSucceedOnlyForAnActiveServiceAndASignedInUser) {
     platform::LogCapture log;
     service.settings.latencySeconds = 0.f;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/services/TargetArrows.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "tests/support/TestWorld.hpp"
 
 using platform::Camera;
@@ -103,6 +106,60 @@ TEST(TargetArrows, WithoutACameraItSaysSoOnceAndShowsNothing) {
     EXPECT_EQ(
         log.Count(platform::LogLevel::Warning, "TargetArrows on arrows: no camera; no arrows."),
         1u);
+}
+
+TEST(TargetArrows, APointThatIsNotFiniteHidesItsArrow) {
+    ArrowScene s;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const glm::vec3& at : {glm::vec3(nan, 0, 10), glm::vec3(0, inf, 10), glm::vec3(0, 0, -inf),
+                                glm::vec3(3e38f, 3e38f, 1e-30f)}) {
+        const TargetArrows::Arrow a = TargetArrows::Place(s.cam, at, 1280, 720, 30.f);
+        EXPECT_FALSE(a.visible);
+    }
+    EXPECT_TRUE(TargetArrows::Place(s.cam, {0, 0, 10}, 1280, 720, 30.f).visible);
+}
+
+// Under a canvas, with a sprite per tag, every arrow is drawn as an image where it was placed.
+TEST(TargetArrows, DrawsItsArrowsIntoTheCanvasAboveIt) {
+    ArrowScene s;
+    platform::GameObject& radar = testing_support::MakeObject("radar");
+    auto& canvas = radar.AddComponent<platform::Canvas>();
+    s.arrows.transform().SetParent(&radar.transform());
+    s.arrows.sprites = {platform::Sprite{"red"}, platform::Sprite{"green"}};
+    s.arrows.arrowSize = 40.f;
+    auto& enemy = s.Target("Enemy", {100, 0, 10});
+    s.Target("Ally", {0, 0, 10});
+    s.tw.Frame();
+    auto drawn = canvas.Collect();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].sprite.name, "red");
+    EXPECT_NEAR(drawn[0].position.x, 1250.f, 0.01f);  // right edge, pointing right
+    EXPECT_NEAR(drawn[0].position.y, 360.f, 0.01f);
+    EXPECT_NEAR(std::fmod(drawn[0].rotation + 360.f, 360.f), 0.f, 0.01f);
+    EXPECT_EQ(drawn[0].size, glm::vec2(40, 40));
+    EXPECT_EQ(drawn[1].sprite.name, "green");
+    EXPECT_NEAR(drawn[1].position.x, 640.f, 0.01f);
+    EXPECT_NEAR(drawn[1].rotation, 270.f, 0.01f);
+
+    // The enemy walks round to the left: its arrow crosses to the left edge.
+    enemy.transform().SetPosition({-100, 0, 10});
+    s.tw.Frame();
+    drawn = canvas.Collect();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0].position.x, 30.f, 0.01f);
+    EXPECT_NEAR(drawn[0].rotation, 180.f, 0.01f);
+
+    // Gone targets take their images with them; the images are reused, not remade.
+    const size_t children = s.arrows.transform().childCount();
+    platform::Destroy(enemy);
+    s.tw.Frames(2);
+    drawn = canvas.Collect();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].sprite.name, "green");
+    EXPECT_EQ(static_cast<size_t>(s.arrows.transform().childCount()), children);
+    s.arrows.SetEnabled(false);
+    EXPECT_TRUE(canvas.Collect().empty());
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ void DinosaurTest::BuildScene(const SceneOptions& o) {
                  mesh.AddComponent<platform::SkinnedMeshRenderer>();
                  GameObject& jaw = Child(root, "Jaw");
                  body.jawPoint = jaw.transform();
+                 if (o.dinosaur) o.dinosaur(root);
              }});
     }
 
@@ -143,6 +144,7 @@ void DinosaurTest::BuildScene(const SceneOptions& o) {
             for (auto& t : dinosaurTemplates) spawner->reference.push_back(&t);
             spawner->targetArrows = *arrows;
             spawner->targetArrowsText = *arrowsText;
+            if (o.content) o.content(root);
         }};
     tw->Instantiate(content);
     tw.Frame();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct SceneOptions {
     bool isHungerRequired = true;
     float forwardSpeed = 6.f;
     int32_t rexLevel = 1;
+    // More pieces on every dinosaur template and in the game content (after the rest).
+    std::function<void(platform::GameObject&)> dinosaur = {};
+    std::function<void(platform::GameObject&)> content = {};
 };
 
 class DinosaurTest : public state_test::StateTest {

@@ -1,0 +1,137 @@
+// Navigation costs on a level-sized scene: the mesh build of a 500 x 500 m height field with 40
+// city blocks and its borders, and one crowd step of a level's worth of agents.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/TerrainCollider.hpp"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kSize = 500;  // m, at 1 m cells
+constexpr int kBlocks = 40;
+
+// Rolling hills to the north, a flat stretch to the south where the city stands.
+float HeightAt(int x, int z) {
+    const float hills = z > 250 ? float(z - 250) / 250.f : 0.f;
+    return hills * (6.f * std::sin(float(x) * 0.021f) * std::cos(float(z) * 0.017f) +
+                    1.5f * std::sin(float(x + 2 * z) * 0.063f));
+}
+
+struct Level {
+    World world;
+    std::vector<NavMeshAgent*> agents;
+
+    Level() {
+        Log::SetStderrLevel(LogLevel::Warning);
+        world.Instantiate(Template{"Terrain", [](GameObject& root) {
+                                       auto& t = root.AddComponent<TerrainCollider>();
+                                       t.resolutionX = t.resolutionZ = kSize + 1;
+                                       t.heights.resize(size_t(kSize + 1) * (kSize + 1));
+                                       for (int z = 0; z <= kSize; ++z)
+                                           for (int x = 0; x <= kSize; ++x)
+                                               t.heights[size_t(z) * (kSize + 1) + size_t(x)] =
+                                                   HeightAt(x, z);
+                                   }});
+        auto box = [&](glm::vec3 at, glm::vec3 size) {
+            world.Instantiate(Template{"Block",
+                                       [size](GameObject& root) {
+                                           root.AddComponent<BoxCollider>().size = size;
+                                       }},
+                              at, glm::quat(1, 0, 0, 0));
+        };
+        // The city: an 8 x 5 grid of blocks with streets between them.
+        for (int i = 0; i < kBlocks; ++i) {
+            const float x = 60.f + float(i % 8) * 48.f, z = 40.f + float(i / 8) * 40.f;
+            const float h = 6.f + float(i % 5) * 4.f;
+            box({x, h * 0.5f, z}, {24.f, h, 20.f});
+        }
+        // Borders along the edges.
+        box({250, 5, -1}, {502, 10, 2});
+        box({250, 5, 501}, {502, 10, 2});
+        box({-1, 5, 250}, {2, 10, 502});
+        box({501, 5, 250}, {2, 10, 502});
+    }
+
+    void AddAgents(int count) {
+        for (int i = 0; i < count; ++i) {
+            const glm::vec3 at(20.f + float((i * 37) % 460), 0.f, 20.f + float((i * 71) % 460));
+            Ref<GameObject> o = world.Instantiate(
+                Template{"Agent", [](GameObject& root) { root.AddComponent<NavMeshAgent>(); }}, at,
+                glm::quat(1, 0, 0, 0));
+            agents.push_back(o->GetComponent<NavMeshAgent>());
+        }
+    }
+    // Each agent heads for a point some way off; a new one when it arrives.
+    void Wander(size_t i, uint32_t& seed) {
+        seed = seed * 1664525u + 1013904223u;
+        const glm::vec3 p = agents[i]->transform().position();
+        const float dx = float(seed % 80) - 40.f, dz = float((seed >> 8) % 80) - 40.f;
+        agents[i]->SetDestination({p.x + dx, p.y, p.z + dz});
+    }
+};
+
+void BM_NavMeshBuild(benchmark::State& state) {
+    Level level;
+    NavMesh& mesh = level.world.Module<NavMesh>();
+    mesh.settings.monotoneRegions = state.range(0) != 0;
+    double ms = 0;
+    for (auto _ : state) {
+        if (!mesh.Build()) state.SkipWithError("no mesh");
+        ms += mesh.lastBuildMilliseconds();
+    }
+    state.counters["tiles"] = mesh.tileCount();
+    state.counters["polygons"] = mesh.polygonCount();
+    state.counters["build_ms"] = ms / double(state.iterations());
+}
+// Arg 0: watershed regions (the default), 1: monotone.
+BENCHMARK(BM_NavMeshBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One physics step of the crowd with `range(0)` agents wandering the level.
+void BM_CrowdStep(benchmark::State& state) {
+    Level level;
+    level.world.Module<NavMesh>().Build();
+    level.AddAgents(int(state.range(0)));
+    uint32_t seed = 7;
+    for (size_t i = 0; i < level.agents.size(); ++i) level.Wander(i, seed);
+    NavMesh& mesh = level.world.Module<NavMesh>();
+    for (int i = 0; i < 50; ++i) mesh.PhysicsStep(World::kFixedDeltaTime);  // settle in
+    for (auto _ : state) {
+        mesh.PhysicsStep(World::kFixedDeltaTime);
+        state.PauseTiming();
+        for (size_t i = 0; i < level.agents.size(); ++i)
+            if (!level.agents[i]->hasPath()) level.Wander(i, seed);
+        state.ResumeTiming();
+    }
+    state.counters["agents"] = double(mesh.agentCount());
+}
+BENCHMARK(BM_CrowdStep)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A chase: every agent retargets every step (a moving player), the cost the AI adds to a step.
+void BM_CrowdStepRetargetEveryStep(benchmark::State& state) {
+    Level level;
+    level.world.Module<NavMesh>().Build();
+    level.AddAgents(int(state.range(0)));
+    NavMesh& mesh = level.world.Module<NavMesh>();
+    glm::vec3 player(250.f, 0.f, 230.f);
+    float t = 0;
+    for (auto _ : state) {
+        t += World::kFixedDeltaTime;
+        player.x = 250.f + 30.f * std::cos(t * 0.3f);
+        for (NavMeshAgent* a : level.agents) a->SetDestination(player);
+        mesh.PhysicsStep(World::kFixedDeltaTime);
+    }
+}
+BENCHMARK(BM_CrowdStepRetargetEveryStep)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The bite's two clip events: the grab takes a prey into the jaws and switches it off, the end of
+// the bite deals the bite force; enemies are bitten without a grab, big prey are not carried.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/Log.hpp"
+#include "tests/player/dinosaur/HuntScene.hpp"
+#include "world/ExportFight/PlayerFightController.hpp"
+
+namespace {
+
+using dino_test::Huntable;
+using dino_test::HuntTest;
+using platform::GameObject;
+using platform::LogCapture;
+using platform::LogLevel;
+
+int32_t LifeOf(const GameObject& o) {
+    return o.GetComponent<game::EnemyDemageHandler>()->Life;
+}
+
+TEST_F(HuntTest, TheBodyFindsItsHeadAimAtStart) {
+    BuildHunt();
+    ASSERT_TRUE(Body()->aim);
+    EXPECT_EQ(Body()->aim->gameObject().name(), "Head");
+}
+
+TEST_F(HuntTest, GrabeHoldsThePreyInTheJawsAndEndAttackBitesIt) {
+    BuildHunt();  // bite class 1: 20 a bite
+    GameObject& prey = Make({.tag = "Ally", .life = 50});
+    Reach(prey);
+    Steps(2);
+    ASSERT_EQ(Body()->Ally.Get(), &prey);
+    platform::Transform& jaw = *Body()->jawPoint;
+
+    // The attack clip calls both events by name.
+    EXPECT_TRUE(tw->SendMessage(*Dinosaur(), "Grabe"));
+    EXPECT_TRUE(Body()->isGrabed);
+    EXPECT_EQ(prey.transform().parent(), &jaw);
+    EXPECT_EQ(prey.transform().position(), jaw.position());
+    EXPECT_TRUE(Dinosaur()->transform().Find("Jaw")->Find("Ally"));
+    // It moves with the head.
+    Dinosaur()->transform().SetPosition({3, 0, 0});
+    EXPECT_EQ(prey.transform().position(), jaw.position());
+
+    EXPECT_TRUE(tw->SendMessage(*Dinosaur(), "EndAttack"));
+    EXPECT_FALSE(Body()->isGrabed);
+    EXPECT_EQ(LifeOf(prey), 30);
+
+    // Switched off: gone 3 s after the grab.
+    tw.Seconds(2.9f);
+    EXPECT_TRUE(tw->FindWithTag("Ally"));
+    tw.Seconds(0.2f);
+    EXPECT_FALSE(tw->FindWithTag("Ally"));
+    EXPECT_FALSE(Body()->Ally);
+    // A bite with nothing in the jaws does nothing.
+    Body()->Grabe();
+    Body()->EndAttack();
+    EXPECT_FALSE(Body()->isGrabed);
+}
+
+TEST_F(HuntTest, AnEnemyIsBittenButNeverGrabbed) {
+    BuildHunt();
+    GameObject& enemy = Make({.tag = "Enemy", .life = 100, .enemy = true});
+    Reach(enemy);
+    Steps(2);
+    ASSERT_TRUE(Body()->enemyfight);
+    const glm::vec3 at = enemy.transform().position();
+    Body()->Grabe();
+    EXPECT_FALSE(Body()->isGrabed);
+    EXPECT_EQ(enemy.transform().parent(), nullptr);
+    EXPECT_EQ(enemy.transform().position(), at);
+    Body()->EndAttack();
+    EXPECT_EQ(LifeOf(enemy), 80);
+    EXPECT_EQ(fightBar->value(), 80.f);  // each bite shows on the bar
+    tw.Seconds(3.5f);
+    EXPECT_TRUE(tw->FindWithTag("Enemy"));  // not switched off
+}
+
+TEST_F(HuntTest, AfterABigPreyGrabsLeavePreyWhereTheyStand) {
+    BuildHunt();
+    GameObject& big = Make({.tag = "Ally", .life = 100, .big = true});
+    Reach(big);
+    Steps(2);
+    ASSERT_TRUE(Body()->Grabebig);
+    // The big prey: switched off by nothing, not carried, bitten.
+    Body()->Grabe();
+    EXPECT_TRUE(Body()->isGrabed);
+    EXPECT_EQ(big.transform().parent(), nullptr);
+    Body()->EndAttack();
+    EXPECT_EQ(LifeOf(big), 80);
+    Leave(big);
+    Steps(2);
+
+    GameObject& small = Make({.tag = "Ally", .life = 50});
+    const platform::Ref<GameObject> smallRef(small);
+    Reach(small);
+    Steps(2);
+    ASSERT_EQ(Body()->Ally.Get(), &small);
+    const glm::vec3 at = small.transform().position();
+    Body()->Grabe();
+    EXPECT_EQ(small.transform().parent(), nullptr);
+    EXPECT_EQ(small.transform().position(), at);
+    Body()->EndAttack();
+    EXPECT_EQ(LifeOf(small), 30);
+    // Still switched off: gone 3 s after the grab; the big one stays.
+    tw.Seconds(3.1f);
+    EXPECT_FALSE(smallRef);
+    EXPECT_EQ(tw->FindWithTag("Ally"), &big);
+}
+
+TEST_F(HuntTest, AMissionDinosaurIsReportedToItsFightBeforeItIsSwitchedOff) {
+    BuildHunt();
+    auto& fight = Dinosaur()->AddComponent<game::PlayerFightController>();
+    GameObject& caught = Make({.tag = "Ally", .mission = true});
+    GameObject& other = Make({.tag = "Ally", .mission = true});
+    fight.enemyLive = std::make_shared<game::PlayerFightController::EnemyList>();
+    fight.enemyLive->push_back(other);
+    fight.enemyLive->push_back(caught);
+    fight.targetEnemy = caught;
+    Reach(caught);
+    Steps(2);
+    Body()->Grabe();
+    ASSERT_EQ(fight.enemyLive->size(), 1u);
+    EXPECT_EQ((*fight.enemyLive)[0].Get(), &other);
+    EXPECT_FALSE(fight.targetEnemy);
+    EXPECT_EQ(caught.transform().parent(), Body()->jawPoint.Get());
+}
+
+struct Gap {
+    const char* what;
+    Huntable target;
+    const char* event;
+    const char* needs;
+};
+
+class BiteGaps : public HuntTest, public testing::WithParamInterface<Gap> {};
+
+TEST_P(BiteGaps, ATargetWithoutWhatTheBiteReachesIsOneLineAndLeftAlone) {
+    BuildHunt();
+    GameObject& target = Make(GetParam().target);
+    target.SetName("Faulty");
+    Body()->Ally = target;
+    const glm::vec3 at = target.transform().position();
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) tw->SendMessage(*Dinosaur(), GetParam().event);
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::string("RexController on Dinosaur 1: bite target Faulty has no ") +
+                             GetParam().needs + "; the bite leaves it alone.");
+    EXPECT_EQ(target.transform().parent(), nullptr);
+    EXPECT_EQ(target.transform().position(), at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scene, BiteGaps,
+                         testing::Values(Gap{"GrabWithoutDeactivator",
+                                             {.tag = "Ally", .deactivator = false},
+                                             "Grabe",
+                                             "EnemyDeactivator"},
+                                         Gap{"BiteWithoutLife",
+                                             {.tag = "Ally", .damage = false},
+                                             "EndAttack",
+                                             "EnemyDemageHandler"}),
+                         [](const testing::TestParamInfo<Gap>& i) {
+                             return std::string(i.param.what);
+                         });
+
+TEST_F(HuntTest, AMissionCatchWithoutAFightControllerIsSaidOnceAndStillGrabbed) {
+    BuildHunt();
+    GameObject& caught = Make({.tag = "Ally", .mission = true});
+    Body()->Ally = caught;
+    LogCapture log;
+    Body()->Grabe();
+    Body()->Grabe();
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(caught.transform().parent(), Body()->jawPoint.Get());
+}
+
+}  // namespace

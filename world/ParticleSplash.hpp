@@ -1,0 +1,10 @@
+// Marks an effect object; it has no behaviour.
+#pragma once
+
+#include "platform/core/World.hpp"
+
+namespace game {
+
+class ParticleSplash : public platform::Component {};
+
+}  // namespace game
