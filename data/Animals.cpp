@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "data/AnimalTables.hpp"
@@ -118,7 +119,9 @@ void BuildAnimal(GameObject& root, const Species& s, Kind kind, const Predator* 
     agent.speed = s.walkSpeed;
     agent.acceleration = 10.f;
     agent.angularSpeed = 240.f;
-    agent.radius = std::clamp(std::max(s.width, s.length * 0.5f) * 0.5f, 0.3f, 3.f);
+    // The crowd keeps agents a radius apart: half the body's diagonal keeps the bodies from
+    // overlapping, whose contacts are the dearest the physics has to work out.
+    agent.radius = std::clamp(0.5f * std::hypot(s.width, s.length), 0.3f, 3.f);
     agent.height = s.clearance + s.height;
     if (predator) agent.stoppingDistance = predator->attackRange * 0.5f;
 
@@ -183,16 +186,14 @@ void BuildAnimal(GameObject& root, const Species& s, Kind kind, const Predator* 
 
 void BuildArtefact(GameObject& root, const Artefact& a) {
     root.SetTag("Artefact");
+    root.SetLayer(kArtefactLayer);  // left out of the navigation mesh: animals walk under it
     auto& pay = root.AddComponent<CoinScore>();
     pay.coins = a.coins;
     pay.imag = Sprite{a.sprite};
-    // Two colliders, one pick-up: the stone and its glow.
+    // Two colliders, one pick-up: the stone and its glow. Static: two artefacts placed at one
+    // point cost nothing, where bodies would work out their overlap every step.
     root.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
     root.AddComponent<SphereCollider>().radius = 0.5f;
-    // A body keeps it out of the navigation mesh: animals walk under it.
-    auto& body = root.AddComponent<Rigidbody>();
-    body.isKinematic = true;
-    body.useGravity = false;
 }
 
 template <size_t N, class F>

@@ -10,6 +10,9 @@
 
 namespace game::data {
 
+// The artefacts' layer, which the navigation mesh leaves out.
+inline constexpr int kArtefactLayer = 8;
+
 // Stable for the program's life: spawners hold templates by address.
 const platform::Template& PreyTemplate(int species);   // kPreySpecies; none outside it
 const platform::Template& EnemyTemplate(int species);  // kEnemySpecies

@@ -257,6 +257,8 @@ float GroundHeight(float x, float z) {
 }
 
 void BuildLevel(GameObject& game) {
+    // Also for a build the first agent asks for (play entered without the button).
+    game.world().Module<NavMesh>().layerMask = NavigationLayers();
     BuildPlayerStart(game);
     BuildEffects(game);
     GameObject& level = Child(game, "Level");
@@ -264,9 +266,13 @@ void BuildLevel(GameObject& game) {
     BuildPopulations(level);
 }
 
+int NavigationLayers() {
+    return ~(1 << kArtefactLayer);
+}
+
 bool BuildNavigation(World& world) {
     NavMesh& mesh = world.Module<NavMesh>();
-    if (!mesh.Build()) return false;
+    if (!mesh.Build(NavigationLayers())) return false;
     char line[96];
     std::snprintf(line, sizeof line, "Level: navigation mesh of %d tiles, %d polygons in %.0f ms.",
                   mesh.tileCount(), mesh.polygonCount(), mesh.lastBuildMilliseconds());

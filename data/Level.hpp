@@ -16,6 +16,9 @@ float GroundHeight(float x, float z);
 // switched on with it. The navigation mesh is built once the content is on (BuildNavigation).
 void BuildLevel(platform::GameObject& game);
 
+// The layers the navigation mesh is built from: every one but the artefacts'.
+int NavigationLayers();
+
 // Builds the level's navigation mesh from its static colliders; call once the level is on.
 // Returns false (logged) when nothing walkable is there.
 bool BuildNavigation(platform::World& world);

@@ -151,11 +151,12 @@ TEST_F(LevelDataTest, EveryTemplateCarriesWhatTheHuntReads) {
         ASSERT_NE(pay, nullptr);
         EXPECT_EQ(pay->coins, game::data::kArtefacts[i].coins);
         EXPECT_TRUE(pay->imag);
-        // Two colliders (one pick-up), solid so that the attack trigger meets them, and a body
-        // that keeps them out of the navigation mesh.
+        // Two colliders (one pick-up), solid so that the attack trigger meets them, on a layer
+        // the navigation mesh leaves out.
         EXPECT_FALSE(a.GetComponent<platform::BoxCollider>()->isTrigger);
         EXPECT_FALSE(a.GetComponent<platform::SphereCollider>()->isTrigger);
-        EXPECT_TRUE(a.GetComponent<platform::Rigidbody>()->isKinematic);
+        EXPECT_EQ(a.layer(), game::data::kArtefactLayer);
+        EXPECT_EQ(game::data::NavigationLayers() & (1 << a.layer()), 0);
     }
     // Prey die in two bites of the smallest dinosaur allowed to eat them (a grabbed one is
     // removed 3 s after the grab); a too-big one's name index is within the name table.
