@@ -1,4 +1,5 @@
 #include "data/Animals.hpp"
+#include "data/Builders.hpp"
 
 #include <algorithm>
 #include <array>
@@ -37,31 +38,6 @@ constexpr const char* kTag[] = {"Ally", "Enemy", "GemDino"};
 constexpr float kWalkingPace = 0.3f;  // m/s: below it the animal stands
 constexpr float kWanderRadius = 25.f;
 
-GameObject& Child(GameObject& parent, const char* name) {
-    return parent.world().CreateObject(name, &parent.transform());
-}
-
-AnimatorTransition To(std::string state, std::vector<AnimatorCondition> conditions,
-                      float seconds = 0.15f) {
-    AnimatorTransition t;
-    t.destination = std::move(state);
-    t.conditions = std::move(conditions);
-    t.duration = seconds;
-    t.fixedDuration = true;
-    return t;
-}
-
-AnimatorState State(std::string name, float length, bool loop,
-                    std::vector<AnimationEvent> events = {}) {
-    AnimatorState s;
-    s.name = name;
-    s.clip.name = std::move(name);
-    s.clip.length = length;
-    s.clip.loop = loop;
-    s.clip.events = std::move(events);
-    return s;
-}
-
 std::shared_ptr<const AnimatorController> BuildGraph(bool predator) {
     auto g = std::make_shared<AnimatorController>();
     g->name = predator ? "Predator" : "Prey";
@@ -71,9 +47,9 @@ std::shared_ptr<const AnimatorController> BuildGraph(bool predator) {
     base.name = "Base";
     base.defaultState = "Idle";
     AnimatorState idle = State("Idle", 2.f, true);
-    idle.transitions = {To("Walk", {{Mode::Greater, "speed", kWalkingPace}})};
+    idle.transitions = {To("Walk", {{Mode::Greater, "speed", kWalkingPace}}, 0.15f)};
     AnimatorState walk = State("Walk", 1.f, true);
-    walk.transitions = {To("Idle", {{Mode::Less, "speed", kWalkingPace}})};
+    walk.transitions = {To("Idle", {{Mode::Less, "speed", kWalkingPace}}, 0.15f)};
     // The bite's end is where a predator's jaws close: the meter pays if the player is still
     // there.
     AnimatorState attack =

@@ -1,4 +1,5 @@
 #include "data/Dinosaurs.hpp"
+#include "data/Builders.hpp"
 
 #include <array>
 #include <cstdio>
@@ -43,26 +44,11 @@ std::string Numbered(const char* stem, int index) {
     return name;
 }
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-    return parent.world().CreateObject(name, &parent.transform());
-}
-
 // Where the scene's spawn point put the player start; the origin in a scene without one.
 glm::vec3 SpawnPosition() {
     if (PositionManager* spawn = PositionManager::instance.Get())
         if (Transform* start = spawn->player.Get()) return start->position();
     return glm::vec3(0.f);
-}
-
-// Cross-fades in seconds, whatever the source clip's length.
-AnimatorTransition To(std::string state, std::vector<AnimatorCondition> conditions,
-                      float seconds = 0.1f) {
-    AnimatorTransition t;
-    t.destination = std::move(state);
-    t.conditions = std::move(conditions);
-    t.duration = seconds;
-    t.fixedDuration = true;
-    return t;
 }
 
 // Back to the walk once the clip has played through.
@@ -71,17 +57,6 @@ AnimatorTransition AfterClip(std::string state) {
     t.hasExitTime = true;
     t.exitTime = 1.f;
     return t;
-}
-
-AnimatorState State(std::string name, float length, bool loop,
-                    std::vector<AnimationEvent> events = {}) {
-    AnimatorState s;
-    s.name = name;
-    s.clip.name = std::move(name);
-    s.clip.length = length;
-    s.clip.loop = loop;
-    s.clip.events = std::move(events);
-    return s;
 }
 
 std::shared_ptr<const AnimatorController> BuildGraph(int index) {

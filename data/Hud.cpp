@@ -1,4 +1,5 @@
 #include "data/Hud.hpp"
+#include "data/Builders.hpp"
 
 #include <string>
 #include <utility>
@@ -43,12 +44,6 @@ constexpr std::pair<const char*, const char*> kRadarTargets[] = {
     {"Enemy", "ArrowEnemy"},
     {"Artefact", "ArrowArtefact"},
 };
-
-GameObject& Child(GameObject& parent, const char* name, bool active = true) {
-    GameObject& o = parent.world().CreateObject(name, &parent.transform());
-    if (!active) o.SetActive(false);
-    return o;
-}
 
 Text& Label(GameObject& parent, const char* name, const char* text = "") {
     auto& label = Child(parent, name).AddComponent<Text>();

@@ -1,4 +1,5 @@
 #include "data/Level.hpp"
+#include "data/Builders.hpp"
 
 #include <array>
 #include <cmath>
@@ -58,10 +59,6 @@ constexpr std::array<glm::vec3, 4> kPlayerStarts{{
 
 constexpr int kAnimalPoints = 30;
 constexpr int kArtefactPoints = 14;
-
-GameObject& Child(GameObject& parent, const std::string& name) {
-    return parent.world().CreateObject(name, &parent.transform());
-}
 
 bool InCity(float x, float z, float margin) {
     return x > kCityMinX - margin && x < kCityMaxX + margin && z > kCityMinZ - margin &&
