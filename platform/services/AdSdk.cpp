@@ -18,7 +18,7 @@ void AdSdk::RequestAd(AdKind kind, std::function<void(bool filled)> done) {
             filled = settings.interstitialFills;
             break;
     }
-    pending_.push_back({world_.unscaledTime() + latency, filled, std::move(done)});
+    pending_.Push({world_.unscaledTime() + latency, filled, std::move(done)});
 }
 
 void AdSdk::RecordShown(AdKind kind, std::string adUnitId) {
@@ -31,21 +31,11 @@ size_t AdSdk::CountShown(AdKind kind) const {
 }
 
 void AdSdk::BeginFrame() {
-    if (pending_.empty()) return;
-    const float now = world_.unscaledTime();
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now) {
-            due_.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Pending& p : due_)
+    pending_.TakeDue(world_.unscaledTime(), [this](Pending& p) {
         world_.Post([p = std::move(p)]() mutable {
             if (p.done) p.done(p.filled);
         });
-    due_.clear();
+    });
 }
 
 }  // namespace platform

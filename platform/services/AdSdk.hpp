@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/World.hpp"
+#include "platform/services/DueQueue.hpp"
 
 namespace platform {
 
@@ -53,8 +54,7 @@ class AdSdk : public EngineModule {
         std::function<void(bool)> done;
     };
     World& world_;
-    std::vector<Pending> pending_;
-    std::vector<Pending> due_;
+    DueQueue<Pending> pending_;
     std::vector<Shown> shown_;
 };
 

@@ -39,7 +39,7 @@ void GamesService::Answer(RequestKind kind, std::string id, double progress, int
     requests_.push_back({kind, id, progress, score, success, now});
     float latency = settings.latencySeconds;
     if (!(latency > 0.f)) latency = 0.f;
-    pending_.push_back(
+    pending_.Push(
         {now + latency, kind, std::move(id), progress, score, success, std::move(done), signIn});
 }
 
@@ -100,19 +100,8 @@ size_t GamesService::CountRequests(RequestKind kind, std::string_view id) const 
 }
 
 void GamesService::BeginFrame() {
-    if (pending_.empty()) return;
-    const float now = world_.unscaledTime();
     // In request order; a later request with a shorter latency may overtake an earlier one.
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now) {
-            due_.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Pending& p : due_) Deliver(p);
-    due_.clear();
+    pending_.TakeDue(world_.unscaledTime(), [this](Pending& p) { Deliver(p); });
 }
 
 void GamesService::Deliver(Pending& p) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/World.hpp"
+#include "platform/services/DueQueue.hpp"
 
 namespace platform {
 
@@ -108,8 +109,7 @@ class GamesService : public EngineModule {
     bool warnedInactive_ = false;
     uint64_t signIns_ = 0;
     std::vector<Request> requests_;
-    std::vector<Pending> pending_;
-    std::vector<Pending> due_;
+    DueQueue<Pending> pending_;
     std::map<std::string, double, std::less<>> progress_;
     std::map<std::string, int64_t, std::less<>> scores_;
 };
