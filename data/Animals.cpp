@@ -15,8 +15,6 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
-#include "platform/services/AimIK.hpp"
-#include "player/AimController.hpp"
 #include "player/BigDinoHandler.hpp"
 #include "player/CoinScore.hpp"
 #include "player/TargetReturn.hpp"
@@ -137,15 +135,7 @@ void BuildAnimal(GameObject& root, const Species& s, Kind kind, const Predator* 
     if (predator) root.AddComponent<EnemyPredators>().DamageAmount = predator->endAttackDamage;
     if (s.big) {
         // Its head turns to the player's bite point while the player is at it.
-        GameObject& aimObject = Child(root, "HeadAim");
-        aimObject.transform().SetLocalPosition(head.transform().localPosition());
-        auto& solver = aimObject.AddComponent<AimIK>();
-        solver.aimTransform = head.transform();
-        GameObject& pin = Child(aimObject, "AimPin");
-        pin.transform().SetLocalPosition({0.f, 0.f, 2.f});
-        auto& aim = aimObject.AddComponent<AimController>();
-        aim.aimIK = solver;
-        aim.pin = pin.transform();
+        AddHeadAim(root, head);
         auto& handler = root.AddComponent<BigDinoHandler>();
         handler.grabPoint = head.transform();
     }

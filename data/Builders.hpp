@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
+#include "platform/services/AimIK.hpp"
+#include "player/AimController.hpp"
 
 namespace game::data {
 
@@ -40,6 +42,20 @@ inline platform::AnimatorState State(std::string name, float length, bool loop,
     s.clip.loop = loop;
     s.clip.events = std::move(events);
     return s;
+}
+
+// A head aim on `root` turning `head`: an aim solver on its own object with a pin 2 m ahead.
+inline AimController& AddHeadAim(platform::GameObject& root, platform::GameObject& head) {
+    platform::GameObject& aimObject = Child(root, "HeadAim");
+    aimObject.transform().SetLocalPosition(head.transform().localPosition());
+    auto& solver = aimObject.AddComponent<platform::AimIK>();
+    solver.aimTransform = head.transform();
+    platform::GameObject& pin = Child(aimObject, "AimPin");
+    pin.transform().SetLocalPosition({0.f, 0.f, 2.f});
+    auto& aim = aimObject.AddComponent<AimController>();
+    aim.aimIK = solver;
+    aim.pin = pin.transform();
+    return aim;
 }
 
 }  // namespace game::data

@@ -14,10 +14,8 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
-#include "platform/services/AimIK.hpp"
 #include "platform/services/FollowCamera.hpp"
 #include "platform/services/LedgeClimber.hpp"
-#include "player/AimController.hpp"
 #include "player/CamStarter.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PositionManager.hpp"
@@ -247,15 +245,7 @@ void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
         GameObject& head = Child(model, "Head");
         head.transform().SetLocalPosition(
             {0.f, kColliders[i].height * 0.85f, kColliders[i].radius * 0.8f});
-        GameObject& aimObject = Child(root, "HeadAim");
-        aimObject.transform().SetLocalPosition(head.transform().localPosition());
-        auto& solver = aimObject.AddComponent<AimIK>();
-        solver.aimTransform = head.transform();
-        GameObject& pin = Child(aimObject, "AimPin");
-        pin.transform().SetLocalPosition({0.f, 0.f, 2.f});
-        auto& aim = aimObject.AddComponent<AimController>();
-        aim.aimIK = solver;
-        aim.pin = pin.transform();
+        AddHeadAim(root, head);
     }
     {
         // The developer's test weapon fires from the jaws; it removes itself unless switched on.
