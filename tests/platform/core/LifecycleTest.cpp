@@ -371,17 +371,26 @@ void ExpectConsistent(TestWorld& tw, GameObject& root) {
     }
 }
 
+// An object whose flipping component sits before or after another, with a child below.
+Flips& FlipperObject(TestWorld& tw, bool flipperFirst, GameObject*& object) {
+    auto& o = testing_support::MakeObject("o");
+    Flips* flips = nullptr;
+    if (flipperFirst) flips = &o.AddComponent<Flips>("flips");
+    o.AddComponent<Recorder>("other");
+    if (!flipperFirst) flips = &o.AddComponent<Flips>("flips");
+    testing_support::MakeObject("child", &o.transform()).AddComponent<Recorder>("child");
+    tw.Frame();
+    object = &o;
+    return *flips;
+}
+
 TEST(ActivationReentry, SwitchedBackOnFromOnDisableEveryComponentStaysLive) {
     for (bool flipperFirst : {true, false}) {
         SCOPED_TRACE(flipperFirst);
         TestWorld tw;
-        auto& o = testing_support::MakeObject("o");
-        Flips* flips = nullptr;
-        if (flipperFirst) flips = &o.AddComponent<Flips>("flips");
-        o.AddComponent<Recorder>("other");
-        if (!flipperFirst) flips = &o.AddComponent<Flips>("flips");
-        testing_support::MakeObject("child", &o.transform()).AddComponent<Recorder>("child");
-        tw.Frame();
+        GameObject* object = nullptr;
+        Flips* flips = &FlipperObject(tw, flipperFirst, object);
+        GameObject& o = *object;
         flips->armed = true;
         o.SetActive(false);
         EXPECT_TRUE(o.activeSelf());
@@ -393,13 +402,9 @@ TEST(ActivationReentry, SwitchedBackOffFromOnEnableNoComponentStaysLive) {
     for (bool flipperFirst : {true, false}) {
         SCOPED_TRACE(flipperFirst);
         TestWorld tw;
-        auto& o = testing_support::MakeObject("o");
-        Flips* flips = nullptr;
-        if (flipperFirst) flips = &o.AddComponent<Flips>("flips");
-        o.AddComponent<Recorder>("other");
-        if (!flipperFirst) flips = &o.AddComponent<Flips>("flips");
-        testing_support::MakeObject("child", &o.transform()).AddComponent<Recorder>("child");
-        tw.Frame();
+        GameObject* object = nullptr;
+        Flips* flips = &FlipperObject(tw, flipperFirst, object);
+        GameObject& o = *object;
         o.SetActive(false);
         flips->armed = true;
         o.SetActive(true);
