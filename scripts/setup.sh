@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libbullet-dev librecast-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
+    libbullet-dev librecast-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
