@@ -2,21 +2,105 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "state/StringKeys.hpp"
 
 namespace game {
 
+namespace {
+
+void SetActive(const platform::Ref<platform::GameObject>& o, bool on) {
+    if (platform::GameObject* g = o.Get()) g->SetActive(on);
+}
+
+}  // namespace
+
+void InfoPanelManger::Messages(platform::MessageTable& t) {
+    t.Add("MenuToInfoPanelinfo", &InfoPanelManger::MenuToInfoPanelinfo);
+    t.Add("MenuToInfoPanelupGrade", &InfoPanelManger::MenuToInfoPanelupGrade);
+    t.Add("MenuToInfoPanelGoals", &InfoPanelManger::MenuToInfoPanelGoals);
+    t.Add("MenuToResult", &InfoPanelManger::MenuToResult);
+    t.Add("Infortomenu", &InfoPanelManger::Infortomenu);
+    t.Add("Resultomenu", &InfoPanelManger::Resultomenu);
+    t.Add("HideAll", &InfoPanelManger::HideAll);
+    t.Add("infpanelinerShow", &InfoPanelManger::infpanelinerShow);
+    t.Add("UpdateText", &InfoPanelManger::UpdateText);
+    t.Add("updatesPanelShow", &InfoPanelManger::updatesPanelShow);
+    t.Add("GoalsPanelShow", &InfoPanelManger::GoalsPanelShow);
+}
+
+void InfoPanelManger::Trigger(const char* trigger) {
+    platform::GameObject* cam = Camera.Get();
+    if (!cam) return;
+    if (auto* animator = cam->GetComponent<platform::Animator>())
+        animator->SetTrigger(trigger);
+    else
+        platform::Log::Warning("InfoPanelManger: the menu camera has no animator.");
+}
+
+void InfoPanelManger::OpenInfo() {
+    Trigger("InfoCame");
+    SetActive(Mainpanel, false);
+    SetActive(infoPanel, true);
+}
+
+void InfoPanelManger::MenuToInfoPanelinfo() {
+    OpenInfo();
+    infpanelinerShow();
+}
+
+void InfoPanelManger::MenuToInfoPanelupGrade() {
+    OpenInfo();
+    updatesPanelShow();
+}
+
+void InfoPanelManger::MenuToInfoPanelGoals() {
+    OpenInfo();
+    GoalsPanelShow();
+}
+
 void InfoPanelManger::MenuToResult() {
-    if (platform::GameObject* cam = Camera.Get()) {
-        if (auto* animator = cam->GetComponent<platform::Animator>())
-            animator->SetTrigger("InfoCame");
-        else
-            platform::Log::Warning("InfoPanelManger: the menu camera has no animator.");
-    }
-    if (Mainpanel) Mainpanel->SetActive(false);
+    Trigger("InfoCame");
+    SetActive(Mainpanel, false);
     if (ResultPanel)
         ResultPanel->SetActive(true);
     else
         platform::Log::Error("InfoPanelManger: ResultPanel is not set.");
+}
+
+void InfoPanelManger::Infortomenu() {
+    Trigger("MenuCamBack");
+    SetActive(Mainpanel, true);
+    SetActive(infoPanel, false);
+}
+
+void InfoPanelManger::Resultomenu() {
+    platform::Prefs::SetInt(StringKeys::Key_Loading, 1);
+    platform::World::Current().LoadScene(0);
+}
+
+void InfoPanelManger::HideAll() {
+    SetActive(infoPaneliner, false);
+    SetActive(updatesPanel, false);
+    SetActive(GoalsPanel, false);
+}
+
+void InfoPanelManger::infpanelinerShow() {
+    HideAll();
+    UpdateText();
+    SetActive(infoPaneliner, true);
+}
+
+void InfoPanelManger::UpdateText() {}
+
+void InfoPanelManger::updatesPanelShow() {
+    HideAll();
+    SetActive(updatesPanel, true);
+}
+
+void InfoPanelManger::GoalsPanelShow() {
+    HideAll();
+    SetActive(GoalsPanel, true);
 }
 
 }  // namespace game
