@@ -1,7 +1,8 @@
-// The on-screen controls of a run: links the spawned dinosaur with the player camera, and turns
-// the attack and boost controls into the dinosaur's trigger and speed.
+// The on-screen controls of a run: links the spawned dinosaur with the player camera, turns the
+// attack and boost controls into the dinosaur's trigger and speed, and runs the roar cycle.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/World.hpp"
@@ -38,6 +39,13 @@ class TrexButtonController : public platform::Component {
     void OnBoastButtonExit();
     void OnRadarPreesed() {}
     void RactiveRadar() {}
+
+    // The roar: its start from the roar control, its end from the roar clip's stop event (or a
+    // mission area's intro, with no start before it).
+    void OnRoarButtonEnter();
+    void OnRoarButtonEnter(int32_t ignored);  // main camera and the second original object off
+    void OnRoarButtonPlay();
+    void OnRoarButtonExit();
 
     static void Messages(platform::MessageTable& t);
 };
