@@ -1,0 +1,27 @@
+// Where the game-catalogue service is and which record is this game's, with the ad-unit ids of
+// the ad controllers; the app may override them from the user's settings file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct CatalogueSettings {
+    // The service's HTTPS base address, whose path is "/api/games". Default unset: no request
+    // is sent and ads stay disallowed.
+    std::string baseUrl;
+    // The record asked for (its GameID). Default 1.
+    int32_t recordId = 1;
+    // Ad-unit ids of the banner, interstitial and rewarded controllers (38 characters each).
+    // Defaults: the ad network's public test units.
+    std::string bannerAdUnitId = "ca-app-pub-3940256099942544/6300978111";
+    std::string interstitialAdUnitId = "ca-app-pub-3940256099942544/1033173712";
+    std::string rewardedAdUnitId = "ca-app-pub-3940256099942544/5224354917";
+
+    static const CatalogueSettings& Current();
+    static void Set(CatalogueSettings settings);
+    static void Reset() { Set(CatalogueSettings{}); }
+};
+
+}  // namespace game

@@ -1,0 +1,93 @@
+// HTTPS requests on libcurl, driven from the frame loop: nothing waits on the network; every
+// answer comes back through the post queue between frames, to an owner that still exists.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineModule.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/core/Task.hpp"
+
+namespace platform {
+
+class Component;
+class World;
+
+// Settings of every request; the app may override them from the user's settings file.
+struct HttpSettings {
+    // Seconds a request may take from start to the last byte of the answer; then it fails like
+    // any other failure. Default 10.
+    float timeoutSeconds = 10.f;
+    // A PEM file of certificate authorities trusted besides the system's. Default none.
+    std::string extraCaFile;
+
+    static const HttpSettings& Current();
+    // A time-out that is not a positive finite number keeps the current one, with a warning.
+    static void Set(HttpSettings settings);
+    static void Reset() { Set(HttpSettings{}); }
+};
+
+enum class HttpMethod { Get, Put, Delete };
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;  // https:// only
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;  // sent with a put
+};
+
+struct HttpResponse {
+    // Completed with no connection error and no HTTP error status (400 and above).
+    bool success = false;
+    long status = 0;    // HTTP status code; 0 when no answer came
+    std::string error;  // why it failed, when it did
+    std::string body;   // the answer read whole as text
+};
+
+// The largest answer read; a larger one fails.
+inline constexpr size_t kMaxHttpAnswerBytes = size_t{16} << 20;
+
+class HttpClient : public EngineModule {
+  public:
+    explicit HttpClient(World& world);
+    ~HttpClient() override;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The current world's client.
+    static HttpClient& Current();
+
+    // Starts the request at once. The task completes on the main loop, in the posted-callback
+    // step of a frame, while `owner` exists; once the owner is gone the request is dropped
+    // unanswered. Certificate and host name are always verified.
+    Task<HttpResponse> Send(const Component& owner, HttpRequest request);
+    Task<HttpResponse> Get(const Component& owner, std::string url);
+    Task<HttpResponse> Put(const Component& owner, std::string url, std::string body,
+                           std::string contentType);
+    Task<HttpResponse> Delete(const Component& owner, std::string url);
+
+    size_t inFlight() const;
+
+    // Step 1: moves the transfers on without waiting and posts what finished.
+    void BeginFrame() override;
+
+  private:
+    struct Transfer;
+    void Finish(Transfer& t, int curlCode);
+    void Release(Transfer& t);
+
+    World& world_;
+    void* multi_ = nullptr;  // CURLM
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+// Percent-encodes everything but the unreserved characters, so the text stays one path segment.
+std::string EscapePathSegment(std::string_view text);
+
+}  // namespace platform
