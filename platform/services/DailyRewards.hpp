@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -79,6 +80,9 @@ class DailyRewards : public Component {
     bool clockSet_ = false;
     bool duplicate_ = false;
     float tick_ = 0.f;  // frame time not yet counted on the clock
+    // The stored texts already warned about, so a check each frame logs once.
+    std::string warnedText_;
+    std::string warnedBehind_;
 };
 
 // A prize's tile on the daily-reward panel: whether its day is the claimable one, whether it was
