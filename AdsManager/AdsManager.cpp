@@ -1,18 +1,72 @@
 #include "AdsManager/AdsManager.hpp"
 
+#include "AdsManager/RewardedAdController.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/services/AdSdkBanner.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "state/StringKeys.hpp"
 
 namespace game {
 
+void AdsManager::Messages(platform::MessageTable& t) {
+    t.Add("ShowBannerAd", &AdsManager::ShowBannerAd);
+    t.Add("InitEligibility", &AdsManager::InitEligibility);
+    t.Add("EligibleAgain", &AdsManager::EligibleAgain);
+    t.Add("ShowinterstitialAd", &AdsManager::ShowinterstitialAd);
+    t.Add("ShowMenuInterstitialAd", &AdsManager::ShowMenuInterstitialAd);
+    t.Add("ShowRewardedVideoAd", &AdsManager::ShowRewardedVideoAd);
+    t.Add("UpgradeTypeRewardedVideoAd", &AdsManager::UpgradeTypeRewardedVideoAd);
+    t.Add("LoadRewardedVideoAd", &AdsManager::LoadRewardedVideoAd);
+    t.Add("HideBanner", &AdsManager::HideBanner);
+}
+
 void AdsManager::OnStart() {
     instance = *this;
+    StartRoutine(FetchGame());
     interstitialController = GetComponent<platform::AdSdkInterstitial>();
-    if (interstitialController)
-        interstitialController->LoadAd();
+    rewardedAdController = GetComponent<RewardedAdController>();
+    if (RewardedAdController* rewarded = rewardedAdController.Get())
+        rewarded->LoadAd();
+    else
+        platform::Log::Error("AdsManager: no rewarded-ad controller on its object.");
+    if (platform::AdSdkInterstitial* ad = interstitialController.Get())
+        ad->LoadAd();
     else
         platform::Log::Error("AdsManager: no interstitial controller on its object.");
+    Invoke("ShowBannerAd", 10.f);
+    InitEligibility();
+}
+
+platform::Routine AdsManager::FetchGame() {
+    platform::Log::Error("Failed to fetch game.");
+    co_return;
+}
+
+void AdsManager::ShowBannerAd() {
+    if (!isAllowed || !isShowBanner) return;
+    platform::AdSdkBanner* banner = GetComponent<platform::AdSdkBanner>();
+    if (!banner) {
+        platform::Log::Error("AdsManager: no banner controller on its object.");
+        return;
+    }
+    banner->LoadAd();
+    banner->ShowAd();
+}
+
+void AdsManager::HideBanner() {
+    if (platform::AdSdkBanner* banner = GetComponent<platform::AdSdkBanner>())
+        banner->HideAd();
+    else
+        platform::Log::Error("AdsManager: no banner controller on its object.");
+}
+
+void AdsManager::OnUpdate() {
+    if (!isAllowed || isMission) return;
+    timer += platform::World::Current().deltaTime();
+    if (timer >= 30.f) {
+        ShowinterstitialAd();
+        timer = 0.f;
+    }
 }
 
 void AdsManager::ShowMenuInterstitialAd() {
@@ -36,6 +90,31 @@ void AdsManager::ShowinterstitialAd() {
 
 void AdsManager::InitEligibility() {
     Invoke("EligibleAgain", 30.f);
+}
+
+void AdsManager::ShowRewardedVideoAd(int32_t rtype) {
+    RewardedAdController* rewarded = rewardedAdController.Get();
+    if (!rewarded) {
+        platform::Log::Error("AdsManager: no rewarded-ad controller to show a rewarded video.");
+        return;
+    }
+    rewarded->ShowAd(rtype);
+    rewarded->LoadAd();
+}
+
+void AdsManager::UpgradeTypeRewardedVideoAd(int32_t type) {
+    if (RewardedAdController* rewarded = rewardedAdController.Get())
+        rewarded->upgradeType = type;
+    else
+        platform::Log::Error(
+            "AdsManager: no rewarded-ad controller to keep the reward's argument.");
+}
+
+void AdsManager::LoadRewardedVideoAd() {
+    if (RewardedAdController* rewarded = rewardedAdController.Get())
+        rewarded->LoadAd();
+    else
+        platform::Log::Error("AdsManager: no rewarded-ad controller to load a rewarded ad.");
 }
 
 }  // namespace game

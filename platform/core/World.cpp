@@ -718,6 +718,7 @@ bool World::Post(std::function<void()> callback) {
 
 void World::Frame(float deltaSeconds) {
     if (RefusedWhileLocked("Frame")) return;
+    if (frameHold_ && frameHold_(deltaSeconds)) return;
     RunFrame(deltaSeconds);
     // 10. requested scene load
     if (pendingScene_ != -1) {

@@ -27,7 +27,7 @@ void AdSdkInterstitial::ShowAd() {
         return;
     }
     ++shown_;
-    AdSdk::Get().RecordShown(AdSdk::AdKind::Interstitial, adUnitId);
+    AdSdk::Get().ShowFullScreen(AdSdk::AdKind::Interstitial, adUnitId, {});
     LoadAd();
 }
 
