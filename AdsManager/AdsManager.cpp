@@ -1,5 +1,9 @@
 #include "AdsManager/AdsManager.hpp"
 
+#include <optional>
+#include <string>
+
+#include "AdsManager/GamesClientManager.hpp"
 #include "AdsManager/RewardedAdController.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/services/AdSdkBanner.hpp"
@@ -22,6 +26,7 @@ void AdsManager::Messages(platform::MessageTable& t) {
 
 void AdsManager::OnStart() {
     instance = *this;
+    gamesClientManager = GetComponent<GamesClientManager>();
     StartRoutine(FetchGame());
     interstitialController = GetComponent<platform::AdSdkInterstitial>();
     rewardedAdController = GetComponent<RewardedAdController>();
@@ -38,8 +43,32 @@ void AdsManager::OnStart() {
 }
 
 platform::Routine AdsManager::FetchGame() {
-    platform::Log::Error("Failed to fetch game.");
-    co_return;
+    std::optional<Game> game;
+    if (GamesClientManager* client = gamesClientManager.Get()) {
+        // A failure of the request (an answer that is not a record) ends the fetch here with its
+        // line; ads stay disallowed for this scene.
+        std::string failure;
+        try {
+            game = co_await client->GetGame(id);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "an unknown failure";
+        }
+        if (!failure.empty()) {
+            platform::Log::Error("AdsManager: the catalogue request failed: " + failure);
+            co_return;
+        }
+    } else {
+        platform::Log::Error("AdsManager: no GamesClientManager on its object.");
+    }
+    if (!game) {
+        platform::Log::Error("Failed to fetch game.");
+        co_return;
+    }
+    isAllowed = game->Status == 1;
+    platform::Log::Info("Game Name: " + game->GameName.value_or(""));
+    platform::Log::Info(std::string("isAllowed: ") + (isAllowed ? "True" : "False"));
 }
 
 void AdsManager::ShowBannerAd() {

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "menus/BorrowHelper.hpp"
+#include "menus/DailyRewardHandler.hpp"
+#include "menus/UpgradeHandler.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
@@ -133,6 +136,15 @@ void RewardedAdController::RewardHelper(int32_t rewardType) {
 
 void RewardedAdController::Grant(int32_t rewardType) {
     switch (rewardType) {
+        case 0: {
+            DailyRewardHandler& daily = Target(DailyRewardHandler::instance, "DailyRewardHandler");
+            daily.isDouble = true;
+            daily.OnClaimClick();
+            break;
+        }
+        case 1:
+            Target(UpgradeHandler::instance, "UpgradeHandler").UpgradeAbilityFree(upgradeType);
+            break;
         case 2:
         case 3: {
             UIManager& ui = Target(UIManager::instance, "UIManager");
@@ -157,6 +169,9 @@ void RewardedAdController::Grant(int32_t rewardType) {
             break;
         case 6:
             Target(UIManager::instance, "UIManager").DoubleRewarAward();
+            break;
+        case 7:
+            Target(BorrowHelper::Instance, "BorrowHelper").ActivatePlayButtonAndDeactivateOthers();
             break;
         case 8: {
             platform::Prefs::SetInt(StringKeys::Key_ChangeTo, 1);

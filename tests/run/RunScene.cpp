@@ -52,6 +52,8 @@ void RunTest::Build(const SceneOptions& o) {
     games.settings.latencySeconds = 0.f;
     games.settings.signInSucceeds = o.signedIn;
     platform::AdSdk::Get().settings.loadLatencySeconds = 0.f;
+    // These scenes look at the game, not at how long a full-screen ad covers it.
+    platform::AdSdk::Get().settings.fullScreenSeconds = 0.f;
 
     coinTemplate = LabelledPopUp("CoinPopUp");
     scoreTemplate = LabelledPopUp("ScorePopUp");

@@ -33,6 +33,8 @@ Template Plain(const std::string& name, const std::string& tag = "Untagged") {
 WorldTest::WorldTest() : tw(kFrame) {
     platform::Prefs::Open(file());
     platform::AdSdk::Get().settings.loadLatencySeconds = 0.f;
+    // These scenes look at the game, not at how long a full-screen ad covers it.
+    platform::AdSdk::Get().settings.fullScreenSeconds = 0.f;
     coinPopUp = Labelled("CoinPopUp");
     scorePopUp = Labelled("ScorePopUp");
     gemPopUp = Plain("GemPopUp");

@@ -1,0 +1,53 @@
+#include "data/Ads.hpp"
+
+#include "AdsManager/AdsInit.hpp"
+#include "AdsManager/AdsManager.hpp"
+#include "AdsManager/CatalogueSettings.hpp"
+#include "AdsManager/GamesClient.hpp"
+#include "AdsManager/GamesClientManager.hpp"
+#include "AdsManager/RewardedAdController.hpp"
+#include "AdsManager/RewardedAdsButton.hpp"
+#include "data/Builders.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/services/AdSdkBanner.hpp"
+#include "platform/services/AdSdkInterstitial.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/StyledText.hpp"
+#include "run/UIManager.hpp"
+
+namespace game::data {
+
+void BindRewardedButtons(platform::GameObject& gameContent) {
+    UIManager* ui = gameContent.GetComponentInChildren<UIManager>(true);
+    platform::GameObject* button = ui ? ui->FreeReviveButton.Get() : nullptr;
+    platform::Button* click = button ? button->GetComponent<platform::Button>() : nullptr;
+    if (!click) {
+        platform::Log::Error("Ads: no free-revive button on the HUD to bind.");
+        return;
+    }
+    auto& rewarded = button->AddComponent<RewardedAdsButton>();
+    click->onClick.AddBinding(platform::Ref<platform::Component>(rewarded), "ShowAd",
+                              kFreeReviveReward);
+}
+
+AdsManager& BuildAds(platform::World& w) {
+    const CatalogueSettings& settings = CatalogueSettings::Current();
+    w.CreateObject("AdsInit").AddComponent<AdsInit>();
+
+    platform::GameObject& ads = w.CreateObject("AdsManager");
+    auto& client = ads.AddComponent<GamesClient>();
+    ads.AddComponent<GamesClientManager>().gamesClient = client;
+    auto& rewarded = ads.AddComponent<RewardedAdController>();
+    rewarded._adUnitId = settings.rewardedAdUnitId;
+    // Hidden until a grant fails.
+    platform::GameObject& debug = Child(ads, "DebugText", false);
+    rewarded.DebugText = debug.AddComponent<platform::StyledText>();
+    ads.AddComponent<platform::AdSdkBanner>().adUnitId = settings.bannerAdUnitId;
+    ads.AddComponent<platform::AdSdkInterstitial>().adUnitId = settings.interstitialAdUnitId;
+    auto& manager = ads.AddComponent<AdsManager>();
+    manager.id = settings.recordId;
+    manager.isShowBanner = true;
+    return manager;
+}
+
+}  // namespace game::data
