@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -22,6 +23,8 @@ struct CatalogueSettings {
     static const CatalogueSettings& Current();
     static void Set(CatalogueSettings settings);
     static void Reset() { Set(CatalogueSettings{}); }
+    // The command line's address: wins over baseUrl whatever Set is given later; none ends it.
+    static void SetBaseUrlOverride(std::optional<std::string> url);
 };
 
 }  // namespace game

@@ -13,25 +13,12 @@
 #include "platform/core/EngineModule.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Task.hpp"
+#include "platform/net/HttpSettings.hpp"
 
 namespace platform {
 
 class Component;
 class World;
-
-// Settings of every request; the app may override them from the user's settings file.
-struct HttpSettings {
-    // Seconds a request may take from start to the last byte of the answer; then it fails like
-    // any other failure. Default 10.
-    float timeoutSeconds = 10.f;
-    // A PEM file of certificate authorities trusted besides the system's. Default none.
-    std::string extraCaFile;
-
-    static const HttpSettings& Current();
-    // A time-out that is not a positive finite number keeps the current one, with a warning.
-    static void Set(HttpSettings settings);
-    static void Reset() { Set(HttpSettings{}); }
-};
 
 enum class HttpMethod { Get, Put, Delete };
 
@@ -66,19 +53,20 @@ class HttpClient : public EngineModule {
     // Starts the request at once. The task completes on the main loop, in the posted-callback
     // step of a frame, while `owner` exists; once the owner is gone the request is dropped
     // unanswered. Certificate and host name are always verified.
-    Task<HttpResponse> Send(const Component& owner, HttpRequest request);
-    Task<HttpResponse> Get(const Component& owner, std::string url);
-    Task<HttpResponse> Put(const Component& owner, std::string url, std::string body,
+    Task<HttpResponse> Send(Component& owner, HttpRequest request);
+    Task<HttpResponse> Get(Component& owner, std::string url);
+    Task<HttpResponse> Put(Component& owner, std::string url, std::string body,
                            std::string contentType);
-    Task<HttpResponse> Delete(const Component& owner, std::string url);
+    Task<HttpResponse> Delete(Component& owner, std::string url);
 
     size_t inFlight() const;
 
     // Step 1: moves the transfers on without waiting and posts what finished.
     void BeginFrame() override;
 
+    struct Transfer;  // one request in flight
+
   private:
-    struct Transfer;
     void Finish(Transfer& t, int curlCode);
     void Release(Transfer& t);
 
