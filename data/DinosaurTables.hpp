@@ -116,6 +116,9 @@ inline constexpr PerDinosaur<const char*> kAbilityTag{"",
                                                       "AbilityRange",
                                                       "VortexjawAbility"};
 
+// The vortex dinosaurs' rock burst: its place in the level's ability effect list.
+inline constexpr int32_t kVortexRockEffect = 1;
+
 // The follow camera: metres behind the pivot, and the pivot above the dinosaur's origin.
 inline constexpr PerDinosaur<float> kCameraDistance{5.5f, 6.0f, 6.0f, 6.5f, 7.0f, 7.0f,
                                                     7.5f, 8.0f, 8.5f, 9.0f, 9.5f, 10.0f};

@@ -16,11 +16,15 @@
 #include "platform/render/SkinnedMeshRenderer.hpp"
 #include "platform/services/FollowCamera.hpp"
 #include "platform/services/LedgeClimber.hpp"
+#include "player/BlazewrathAbility.hpp"
 #include "player/CamStarter.hpp"
+#include "player/ElectroRexAbilities.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PositionManager.hpp"
 #include "player/RexAtackController.hpp"
 #include "player/RexController.hpp"
+#include "player/TrexSoundManger.hpp"
+#include "player/VortexjawAbility.hpp"
 #include "player/locomotion/PlayerController.hpp"
 #include "world/ParticleSplash.hpp"
 #include "world/SelWeaponeSystem.hpp"
@@ -132,6 +136,36 @@ AudioSource& Sound(GameObject& parent, const char* name, const std::string& clip
     return source;
 }
 
+// An effect shown and hidden by the roar, off until then.
+GameObject& EffectObject(GameObject& parent, const char* name) {
+    GameObject& effect = Child(parent, name);
+    effect.AddComponent<ParticleSplash>();
+    effect.SetActive(false);
+    return effect;
+}
+
+// The roar extras of the special-ability dinosaurs: the electric glow (6), the vortex rocks
+// thrown ahead of the jaws (7, 8, 11), the flames (9, 10).
+void BuildAbilityEffects(GameObject& root, int index) {
+    const auto i = static_cast<size_t>(index);
+    if (index == 6) {
+        auto& electro = root.AddComponent<ElectroRexAbilities>();
+        electro.ParticleAbilityfull = EffectObject(root, "ElectroFull");
+        electro.ParticleAbility = EffectObject(root, "ElectroSparks");
+    } else if (index == 7 || index == 8 || index == 11) {
+        GameObject& point = Child(root, "RockPoint");
+        point.transform().SetLocalPosition({0.f, 0.f, kColliders[i].radius + 3.f});
+        auto& vortex = root.AddComponent<VortexjawAbility>();
+        vortex.Point = point.transform();
+        vortex.particlenumber = kVortexRockEffect;
+    } else if (index == 9 || index == 10) {
+        GameObject& flame = EffectObject(root, "Flame");
+        flame.transform().SetLocalPosition(
+            {0.f, kColliders[i].height * 0.8f, kColliders[i].radius + 1.f});
+        root.AddComponent<BlazewrathAbility>().ParticleAbility = flame;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> DinosaurAnimatorGraph(int index) {
@@ -220,13 +254,17 @@ void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
         root.AddComponent<AudioSource>();  // the hit sounds play on the root
     }
     if (pieces.sounds) {
+        // The clips' events land on the root, where the animator is.
         GameObject& sounds = Child(root, "Sounds");
-        Sound(sounds, "Step1", name + "_Step1", 0.25f);
-        Sound(sounds, "Step2", name + "_Step2", 0.25f);
-        Sound(sounds, "Roar", name + "_Roar", 2.3f);
-        Sound(sounds, "Bite", name + "_Bite", 0.4f);
-        Sound(sounds, "DeathRoar", name + "_DeathRoar", 1.8f);
+        auto& voice = root.AddComponent<TrexSoundManger>();
+        voice.step1 = Sound(sounds, "Step1", name + "_Step1", 0.25f);
+        voice.step2 = Sound(sounds, "Step2", name + "_Step2", 0.25f);
+        voice.TrexRoar = Sound(sounds, "Roar", name + "_Roar", 2.3f);
+        voice.Bite = Sound(sounds, "Bite", name + "_Bite", 0.4f);
+        voice.DeathRoar = Sound(sounds, "DeathRoar", name + "_DeathRoar", 1.8f);
+        voice.isMenu = pieces.menuModel;
     }
+    if (pieces.abilityEffects && !pieces.menuModel) BuildAbilityEffects(root, index);
     if (pieces.attackTrigger) {
         // The bite's reach in front of the jaws, kept off the ground.
         GameObject& trigger = Child(root, "AttackTrigger");

@@ -22,6 +22,9 @@ struct DinosaurPieces {
     bool headAim = true;        // AimController
     bool ledgeClimber = true;
     bool mesh = true;
+    bool abilityEffects = true;  // the roar effects of indices 6 to 11
+    // A garage preview: its roar's end leaves the run alone, and it takes no ability effects.
+    bool menuModel = false;
 };
 
 // Builds dinosaur `index` (0..11) on `root`; the root stands where the scene's spawn point put the

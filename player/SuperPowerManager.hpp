@@ -32,8 +32,7 @@ class SuperPowerManager : public platform::Component {
 
   private:
     // The button of entry i, or none with a line when the button list is shorter.
-    platform::GameObject* Button(size_t i);
-    bool warnedShortList_ = false;
+    platform::GameObject* Button(size_t i) const;
 };
 
 }  // namespace game

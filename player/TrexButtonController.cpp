@@ -1,13 +1,48 @@
 #include "player/TrexButtonController.hpp"
 
+#include <string>
+#include <variant>
+
+#include "menus/CameraPath.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/services/FollowCamera.hpp"
+#include "player/BlazewrathAbility.hpp"
 #include "player/BoastManger.hpp"
 #include "player/RexController.hpp"
+#include "player/SuperPowerManager.hpp"
+#include "player/VortexjawAbility.hpp"
 #include "player/locomotion/PlayerController.hpp"
+#include "state/PlayerManager.hpp"
 
 namespace game {
+namespace {
+
+void SetAll(const std::vector<platform::Ref<platform::GameObject>>& objects, bool active) {
+    for (const platform::Ref<platform::GameObject>& o : objects)
+        if (platform::GameObject* object = o.Get()) object->SetActive(active);
+}
+
+int32_t PlayedIndex() {
+    const PlayerManager* players = PlayerManager::instance.Get();
+    return players ? players->playerLevel : -1;
+}
+
+bool IsVortexjaw(int32_t index) {
+    return index == 7 || index == 8 || index == 11;
+}
+bool IsBlazewrath(int32_t index) {
+    return index == 9 || index == 10;
+}
+
+void BlazewrathFlame(bool on) {
+    if (BlazewrathAbility* blaze = BlazewrathAbility::instance.Get())
+        blaze->abilityActive(on);
+    else
+        platform::Log::Warning("TrexButtonController: no BlazewrathAbility for the roar's flame.");
+}
+
+}  // namespace
 
 void TrexButtonController::Messages(platform::MessageTable& t) {
     t.Add("OnAttackButtonEnter", &TrexButtonController::OnAttackButtonEnter);
@@ -15,6 +50,16 @@ void TrexButtonController::Messages(platform::MessageTable& t) {
     t.Add("OnBoastButtonExit", &TrexButtonController::OnBoastButtonExit);
     t.Add("OnRadarPreesed", &TrexButtonController::OnRadarPreesed);
     t.Add("RactiveRadar", &TrexButtonController::RactiveRadar);
+    // One name for both forms: a binding with an int argument takes the camera form.
+    t.AddCustom<TrexButtonController>("OnRoarButtonEnter", 0,
+                                      [](TrexButtonController& c, const platform::MessageArg& a) {
+                                          if (const int* i = std::get_if<int>(&a))
+                                              c.OnRoarButtonEnter(*i);
+                                          else
+                                              c.OnRoarButtonEnter();
+                                      });
+    t.Add("OnRoarButtonPlay", &TrexButtonController::OnRoarButtonPlay);
+    t.Add("OnRoarButtonExit", &TrexButtonController::OnRoarButtonExit);
 }
 
 void TrexButtonController::OnCreate() {
@@ -80,6 +125,75 @@ void TrexButtonController::OnLateUpdate() {
         if (PlayerController* legs = rex->GetComponent<PlayerController>())
             legs->movement.forwardSpeed = orignalspeed;
     isBoosting = false;
+}
+
+void TrexButtonController::OnRoarButtonEnter() {
+    abilityStatus = true;
+    SetAll(RoarObjects, true);
+    SetAll(OrignalObjects, false);
+    if (RexController* rex = Player.Get()) {
+        if (rex->isWithAbility) rex->ActiveAbilityArea(true);
+        if (platform::Animator* a = rex->GetComponent<platform::Animator>()) a->SetTrigger("Roar");
+    } else {
+        platform::Log::Warning("TrexButtonController: a roar with no dinosaur: no trigger.");
+    }
+    const int32_t index = PlayedIndex();
+    if (IsVortexjaw(index)) {
+        if (VortexjawAbility* vortex = VortexjawAbility::instance.Get())
+            vortex->FireRock();
+        else
+            platform::Log::Warning(
+                "TrexButtonController: no VortexjawAbility for the roar's rocks.");
+    }
+    if (IsBlazewrath(index)) BlazewrathFlame(true);
+}
+
+void TrexButtonController::OnRoarButtonEnter(int32_t /*ignored*/) {
+    if (platform::GameObject* cam = CamMain.Get())
+        cam->SetActive(false);
+    else
+        platform::Log::Warning("TrexButtonController: no main camera to switch off.");
+    if (OrignalObjects.size() < 2) {
+        platform::Log::Warning("TrexButtonController: OrignalObjects has " +
+                               std::to_string(OrignalObjects.size()) +
+                               " objects; no second one to switch off.");
+        return;
+    }
+    if (platform::GameObject* second = OrignalObjects[1].Get()) second->SetActive(false);
+}
+
+void TrexButtonController::OnRoarButtonPlay() {
+    if (RexController* rex = Player.Get())
+        if (platform::Animator* a = rex->GetComponent<platform::Animator>()) a->SetTrigger("Roar");
+}
+
+void TrexButtonController::OnRoarButtonExit() {
+    abilityStatus = false;
+    platform::GameObject* roarCam = RoarCam.Get();
+    platform::GameObject* mainCam = CamMain.Get();
+    if (!roarCam)
+        platform::Log::Warning("TrexButtonController: the roar ends with no roar camera.");
+    if (!mainCam)
+        platform::Log::Warning("TrexButtonController: the roar ends with no main camera.");
+    if (roarCam) {
+        if (mainCam) roarCam->transform().SetPosition(mainCam->transform().position());
+        if (CameraPath* path = roarCam->GetComponent<CameraPath>())
+            path->Reset();
+        else
+            platform::Log::Warning("TrexButtonController: the roar camera has no CameraPath.");
+        roarCam->SetActive(false);
+    }
+    if (mainCam) mainCam->SetActive(true);
+    if (SuperPowerManager* power = SuperPowerManager::instance.Get())
+        power->DeactiveCurrentAbility();
+    else
+        platform::Log::Warning("TrexButtonController: no SuperPowerManager; no new countdown.");
+    RexController* rex = Player.Get();
+    if (!rex) platform::Log::Warning("TrexButtonController: the roar ends with no dinosaur.");
+    if (rex && rex->isWithAbility) rex->ActiveAbilityArea(false);
+    SetAll(RoarObjects, false);
+    SetAll(OrignalObjects, true);
+    if (IsBlazewrath(PlayedIndex())) BlazewrathFlame(false);
 }
 
 }  // namespace game

@@ -26,6 +26,12 @@ class TrexSoundManger : public platform::Component {
     void TrexDeathRoarStop();
 
     static void Messages(platform::MessageTable& t);
+
+  private:
+    // A missing source is told once per event: steps come many times a second.
+    platform::AudioSource* Source(const platform::Ref<platform::AudioSource>& source,
+                                  const char* event, unsigned bit);
+    unsigned warned_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,12 @@
+// The autoplay's roar: a tap on the super-power button as soon as the power is ready.
+#pragma once
+
+#include "platform/core/World.hpp"
+
+namespace app {
+
+// Queues a tap on the first shown ability button of the super power while the touch rig is up
+// and no roar runs; true when it tapped. It never takes the stick.
+bool RoarWhenReady(platform::World& world);
+
+}  // namespace app

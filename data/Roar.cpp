@@ -1,0 +1,77 @@
+#include "data/Roar.hpp"
+
+#include <string>
+
+#include "data/Builders.hpp"
+#include "data/DinosaurTables.hpp"
+#include "menus/CameraPath.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "player/SuperPowerManager.hpp"
+#include "player/TrexButtonController.hpp"
+#include "run/UIManager.hpp"
+
+using namespace platform;
+
+namespace game::data {
+namespace {
+
+// The ability each dinosaur's button shows.
+constexpr const char* kPowerSprites[kDinosaurCount] = {
+    "PowerBabyRex",  "PowerInferno",    "PowerFrost",      "PowerRazor",
+    "PowerBlaze",    "PowerRock",       "PowerElectro",    "PowerVortexjaw",
+    "PowerAcidspit", "PowerBlazewrath", "PowerSolarflare", "PowerAlphaRex"};
+
+// High over the level's middle, looking down on the hunt: left, centre, right.
+constexpr glm::vec3 kRoarCameraPoints[3] = {
+    {-18.f, 22.f, -26.f}, {0.f, 26.f, -30.f}, {18.f, 22.f, -26.f}};
+
+GameObject& BuildRoarCamera(GameObject& game) {
+    GameObject& points = Child(game, "RoarCameraPath");
+    GameObject& cam = Child(game, "RoarCamera", false);
+    cam.transform().SetPosition(kRoarCameraPoints[1]);
+    auto& lens = cam.AddComponent<Camera>();
+    lens.fieldOfView = 50.f;
+    auto& path = cam.AddComponent<CameraPath>();
+    for (int p = 0; p < 3; ++p) {
+        GameObject& point = Child(points, "Point" + std::to_string(p));
+        point.transform().SetPosition(kRoarCameraPoints[p]);
+        path.Path.push_back(point.transform());
+    }
+    return cam;
+}
+
+}  // namespace
+
+void BuildRoar(GameObject& game, TrexButtonController& controls, UIManager& hud) {
+    GameObject& canvas = hud.gameObject();
+    GameObject& roarCam = BuildRoarCamera(game);
+    controls.RoarCam = roarCam;
+
+    // Shown only while roaring.
+    GameObject& flash = Child(canvas, "RoarFlash", false);
+    flash.AddComponent<Image>().sprite = Sprite{"RoarFlash"};
+    controls.RoarObjects = {roarCam, flash};
+
+    // Hidden while roaring: the cooldown ring and the ability buttons (the second one, as the
+    // camera form of the roar start expects).
+    GameObject& ring = Child(canvas, "SuperPowerRing");
+    ring.AddComponent<Image>().sprite = Sprite{"SuperPowerRing"};
+    GameObject& panel = Child(canvas, "SuperPowers");
+    controls.OrignalObjects = {ring, panel};
+
+    auto& power = Child(game, "SuperPower").AddComponent<SuperPowerManager>();
+    power.max = kSuperPowerCooldown;
+    power.Current = kSuperPowerFirst;
+    const Ref<Component> target(controls);
+    for (int i = 0; i < kDinosaurCount; ++i) {
+        GameObject& button = Child(panel, "SuperPower" + std::to_string(i), false);
+        button.AddComponent<Image>().sprite = Sprite{kPowerSprites[i]};
+        button.AddComponent<Button>().onClick.AddBinding(target, "OnRoarButtonEnter");
+        power.superPowerButtons.push_back(button);
+        power.ActiveForPlayer.push_back(i);
+    }
+}
+
+}  // namespace game::data
