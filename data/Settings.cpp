@@ -1,6 +1,9 @@
 #include "data/Settings.hpp"
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -34,6 +37,103 @@ void ReadAchievements(const nlohmann::json& doc, Settings& s) {
         } else {
             s.achievementIds[it.key()] = it->get<std::string>();
         }
+    }
+}
+
+// The group's member as the wanted kind; a member of another kind is logged and ignored.
+template <class F>
+void Member(const nlohmann::json& group, const std::string& groupName, const char* name,
+            bool (nlohmann::json::*is)() const noexcept, const char* kind, F&& take) {
+    auto it = group.find(name);
+    if (it == group.end()) return;
+    if (((*it).*is)())
+        take(*it);
+    else
+        platform::Log::Warning("settings: " + groupName + "." + name + " must be " + kind +
+                               "; ignored.");
+}
+
+const nlohmann::json* Group(const nlohmann::json& doc, const char* name) {
+    auto it = doc.find(name);
+    if (it == doc.end()) return nullptr;
+    if (it->is_object()) return &*it;
+    platform::Log::Warning(std::string("settings: ") + name + " must be an object; ignored.");
+    return nullptr;
+}
+
+bool IsHttpsAddress(const std::string& url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
+}
+
+// The ad network's form: "ca-app-pub-", 16 digits, "/", 10 digits.
+bool IsAdUnitId(const std::string& id) {
+    constexpr std::string_view kPrefix = "ca-app-pub-";
+    if (id.size() != 38 || !id.starts_with(kPrefix) || id[27] != '/') return false;
+    for (size_t i = kPrefix.size(); i < id.size(); ++i)
+        if (i != 27 && !std::isdigit(static_cast<unsigned char>(id[i]))) return false;
+    return true;
+}
+
+void ReadCatalogue(const nlohmann::json& doc, const std::filesystem::path& file, Settings& s) {
+    using J = nlohmann::json;
+    if (const J* g = Group(doc, "catalogue")) {
+        Member(*g, "catalogue", "baseUrl", &J::is_string, "a string", [&](const J& v) {
+            const auto url = v.get<std::string>();
+            if (url.empty() || IsHttpsAddress(url))
+                s.catalogue.baseUrl = url;
+            else
+                platform::Log::Warning(
+                    "settings: catalogue.baseUrl must be an https:// address; ignored.");
+        });
+        Member(*g, "catalogue", "recordId", &J::is_number_integer, "a whole number",
+               [&](const J& v) {
+                   const auto id = v.get<int64_t>();
+                   if (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)
+                       platform::Log::Warning(
+                           "settings: catalogue.recordId is out of range; "
+                           "ignored.");
+                   else if (id < INT32_MIN || id > INT32_MAX)
+                       platform::Log::Warning(
+                           "settings: catalogue.recordId is out of range; "
+                           "ignored.");
+                   else
+                       s.catalogue.recordId = static_cast<int32_t>(id);
+               });
+    }
+    if (const J* g = Group(doc, "ads")) {
+        const auto unit = [&](const char* name, std::string& field) {
+            Member(*g, "ads", name, &J::is_string, "a string", [&](const J& v) {
+                const auto id = v.get<std::string>();
+                if (IsAdUnitId(id))
+                    field = id;
+                else
+                    platform::Log::Warning(std::string("settings: ads.") + name +
+                                           " is not an ad-unit id; ignored.");
+            });
+        };
+        unit("bannerAdUnitId", s.catalogue.bannerAdUnitId);
+        unit("interstitialAdUnitId", s.catalogue.interstitialAdUnitId);
+        unit("rewardedAdUnitId", s.catalogue.rewardedAdUnitId);
+    }
+    if (const J* g = Group(doc, "network")) {
+        Member(*g, "network", "requestTimeoutSeconds", &J::is_number, "a number", [&](const J& v) {
+            const double t = v.get<double>();
+            if (std::isfinite(t) && t > 0 && t <= 3600)
+                s.network.timeoutSeconds = static_cast<float>(t);
+            else
+                platform::Log::Warning(
+                    "settings: network.requestTimeoutSeconds must be more than 0 and at "
+                    "most 3600; ignored.");
+        });
+        Member(*g, "network", "extraCaFile", &J::is_string, "a string", [&](const J& v) {
+            std::filesystem::path ca = v.get<std::string>();
+            if (!ca.empty() && ca.is_relative()) ca = file.parent_path() / ca;
+            s.network.extraCaFile = ca.string();
+        });
     }
 }
 
@@ -88,6 +188,7 @@ Settings LoadSettings(const std::filesystem::path& file) {
         }
     }
     ReadAchievements(doc, s);
+    ReadCatalogue(doc, file, s);
     if (auto dev = doc.find("developer"); dev != doc.end()) {
         if (!dev->is_object()) {
             platform::Log::Warning("settings: developer must be an object; ignored.");
@@ -119,6 +220,9 @@ void ApplySettings(const Settings& settings) {
     DeveloperSettings developer;
     developer.testWeapon = settings.testWeapon;
     DeveloperSettings::Set(developer);
+
+    CatalogueSettings::Set(settings.catalogue);
+    platform::HttpSettings::Set(settings.network);
 }
 
 }  // namespace game::data

@@ -7,6 +7,9 @@
 #include <map>
 #include <string>
 
+#include "AdsManager/CatalogueSettings.hpp"
+#include "platform/net/HttpSettings.hpp"
+
 namespace game::data {
 
 struct Settings {
@@ -19,6 +22,14 @@ struct Settings {
     // The keyboard test weapon (developer builds only). Default off. File:
     // "developer": {"testWeapon": true}.
     bool testWeapon = false;
+    // The game-catalogue service, the record asked for and the ad-unit ids. File:
+    // "catalogue": {"baseUrl": "https://host/api/games", "recordId": 1},
+    // "ads": {"bannerAdUnitId": "...", "interstitialAdUnitId": "...", "rewardedAdUnitId": "..."}.
+    CatalogueSettings catalogue;
+    // Every HTTPS request's time-out and the extra certificate authorities (a relative path is
+    // taken from the settings file's folder). File:
+    // "network": {"requestTimeoutSeconds": 10, "extraCaFile": "ca.pem"}.
+    platform::HttpSettings network;
 };
 
 // The largest settings file read; a larger one is refused.

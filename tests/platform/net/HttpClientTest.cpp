@@ -1,0 +1,246 @@
+// The HTTPS client against a real server on the loopback interface: answers read whole, the
+// verbs and headers sent, answers delivered between frames to owners still there, and every
+// failure (refused, HTTP error, time-out, refused certificates) an error text while the frames
+// go on.
+#include "platform/net/HttpClient.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+#include "tests/platform/net/LoopbackHttps.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::HttpClient;
+using platform::HttpResponse;
+using platform::HttpSettings;
+using platform::Task;
+
+struct Owner : platform::Component {};
+
+class HttpClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Trust(pki.authorityFile.string()); }
+    void TearDown() override { HttpSettings::Reset(); }
+
+    void Trust(std::string caFile, float timeout = 10.f) {
+        HttpSettings s;
+        s.extraCaFile = std::move(caFile);
+        s.timeoutSeconds = timeout;
+        HttpSettings::Set(s);
+    }
+    // Steps frames until the task completes.
+    nettest::FrameRun Await(const Task<HttpResponse>& t) {
+        return nettest::RunFramesUntil(tw.world(), [&] { return t.IsCompleted(); });
+    }
+
+    nettest::TestPki pki;
+    testing_support::TestWorld tw;
+    Owner& owner = testing_support::MakeObject("owner").AddComponent<Owner>();
+};
+
+TEST_F(HttpClientTest, AGetReadsTheAnswerWholeAndCompletesBetweenFrames) {
+    const std::string big(300'000, 'x');  // many reads' worth
+    nettest::HttpsServer server(pki.server, [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(big, "text/plain");
+    });
+    Task<HttpResponse> t = HttpClient::Current().Get(owner, server.Url("/api/games"));
+    EXPECT_FALSE(t.IsCompleted());  // never inside the call
+    Await(t);
+    ASSERT_TRUE(t.IsCompleted());
+    const HttpResponse& r = t.Result();
+    EXPECT_TRUE(r.success) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.body, big);
+    EXPECT_EQ(HttpClient::Current().inFlight(), 0u);
+    ASSERT_EQ(server.seen().size(), 1u);
+    EXPECT_EQ(server.seen()[0].method, "GET");
+}
+
+TEST_F(HttpClientTest, PutSendsTheBodyWithOnlyItsHeaderAndDeleteItsVerb) {
+    nettest::HttpsServer server(pki.server, [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("{}", "application/json");
+    });
+    auto& http = HttpClient::Current();
+    Task<HttpResponse> put =
+        http.Put(owner, server.Url("/api/games/3"), R"({"GameID":3})", "application/json");
+    Task<HttpResponse> del = http.Delete(owner, server.Url("/api/games/3"));
+    nettest::RunFramesUntil(tw.world(), [&] { return put.IsCompleted() && del.IsCompleted(); });
+    ASSERT_TRUE(put.IsCompleted() && del.IsCompleted());
+    EXPECT_TRUE(put.Result().success) << put.Result().error;
+    EXPECT_TRUE(del.Result().success) << del.Result().error;
+
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    const auto& p = seen[0].method == "PUT" ? seen[0] : seen[1];
+    const auto& d = seen[0].method == "PUT" ? seen[1] : seen[0];
+    EXPECT_EQ(p.method, "PUT");
+    EXPECT_EQ(p.body, R"({"GameID":3})");
+    EXPECT_EQ(p.headers.count("Content-Type"), 1u);
+    EXPECT_EQ(p.headers.find("Content-Type")->second, "application/json");
+    EXPECT_EQ(p.headers.count("Expect"), 0u);
+    EXPECT_EQ(p.headers.count("Authorization"), 0u);
+    EXPECT_EQ(d.method, "DELETE");
+    EXPECT_EQ(d.target, "/api/games/3");
+}
+
+TEST_F(HttpClientTest, AnHttpErrorStatusFailsWithItsStatusLine) {
+    nettest::HttpsServer server(pki.server, [](const httplib::Request&, httplib::Response& r) {
+        r.status = 404;
+        r.set_content("gone", "text/plain");
+    });
+    Task<HttpResponse> t = HttpClient::Current().Get(owner, server.Url("/api/games/9"));
+    Await(t);
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_FALSE(t.Result().success);
+    EXPECT_EQ(t.Result().status, 404);
+    EXPECT_EQ(t.Result().error, "HTTP/1.1 404 Not Found");
+}
+
+// Each failure the client must turn into an error text, with the frames going on meanwhile.
+TEST_F(HttpClientTest, FailuresAreErrorTextsAndNoFrameWaits) {
+    struct Case {
+        const char* name;
+        const nettest::Identity* identity;  // none: nothing listens
+        bool trustAuthority;
+        int status;            // the server's answer
+        bool hold;             // the answer never comes
+        const char* expected;  // how the error text starts
+        const char* detail;    // and something it holds
+    };
+    const Case cases[] = {
+        {"refused", nullptr, true, 200, false, "Couldn't connect to server", "Failed to connect"},
+        {"500", &pki.server, true, 500, false, "HTTP/1.1 500 Internal Server Error", ""},
+        {"time-out", &pki.server, true, 200, true, "Timeout was reached", "timed out"},
+        {"self-signed", &pki.selfSigned, true, 200, false, "SSL peer certificate", "self"},
+        {"wrong host", &pki.wrongHost, true, 200, false, "SSL peer certificate", "name"},
+        {"authority not given", &pki.server, false, 200, false, "SSL peer certificate",
+         "local issuer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr float kTimeout = 1.f;
+        Trust(c.trustAuthority ? pki.authorityFile.string() : "", kTimeout);
+        std::unique_ptr<nettest::HttpsServer> server;
+        std::string url = "https://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/x";
+        if (c.identity) {
+            server = std::make_unique<nettest::HttpsServer>(
+                *c.identity, [&](const httplib::Request&, httplib::Response& r) {
+                    if (c.hold) server->Hold();
+                    r.status = c.status;
+                    r.set_content("[]", "application/json");
+                });
+            url = server->Url("/x");
+        }
+        platform::LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        Task<HttpResponse> t = HttpClient::Current().Get(owner, url);
+        const nettest::FrameRun run = Await(t);
+        ASSERT_TRUE(t.IsCompleted());
+        const HttpResponse& r = t.Result();
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.detail), std::string::npos) << r.error;
+        EXPECT_EQ(r.body, "");
+        // A frame that waited on the network would take about the time-out.
+        EXPECT_LT(run.longest, 250ms);
+        EXPECT_GT(run.frames, 1);
+        if (c.hold) {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+            EXPECT_GT(run.frames, 50);
+        }
+        EXPECT_TRUE(log.Lines().empty());  // the client reports to its caller, not the log
+        if (server) {
+            // Refused certificates: the request never reached the server.
+            const bool refused = c.identity != &pki.server || !c.trustAuthority;
+            if (refused) {
+                EXPECT_TRUE(server->seen().empty());
+            }
+            server->Release();
+        }
+    }
+}
+
+TEST_F(HttpClientTest, OnlyHttpsIsSpokenAndAnUnreadableAuthorityFileFails) {
+    auto& http = HttpClient::Current();
+    Task<HttpResponse> plain = http.Get(owner, "http://127.0.0.1:1/api/games");
+    Await(plain);
+    ASSERT_TRUE(plain.IsCompleted());
+    EXPECT_FALSE(plain.Result().success);
+    EXPECT_EQ(plain.Result().error.rfind("Unsupported protocol", 0), 0u) << plain.Result().error;
+
+    nettest::HttpsServer server(pki.server, [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("{}", "application/json");
+    });
+    Trust((pki.dir() / "missing.pem").string());
+    Task<HttpResponse> t = http.Get(owner, server.Url("/x"));
+    Await(t);
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_FALSE(t.Result().success);
+    EXPECT_EQ(t.Result().error,
+              "cannot read the certificate authorities in " + (pki.dir() / "missing.pem").string());
+    EXPECT_TRUE(server.seen().empty());
+}
+
+TEST_F(HttpClientTest, AnAnswerForAnOwnerThatIsGoneIsDropped) {
+    nettest::HttpsServer server(pki.server, [&](const httplib::Request&, httplib::Response& r) {
+        server.Hold();
+        r.set_content("late", "text/plain");
+    });
+    platform::LogCapture log;
+    auto& gone = testing_support::MakeObject("gone").AddComponent<Owner>();
+    Task<HttpResponse> t = HttpClient::Current().Get(gone, server.Url("/x"));
+    nettest::RunFramesUntil(tw.world(), [&] { return !server.seen().empty(); });
+    platform::Destroy(gone.gameObject());
+    tw.Frames(2);
+    EXPECT_EQ(HttpClient::Current().inFlight(), 0u);  // released at once
+    server.Release();
+    tw.Frames(5);
+    EXPECT_FALSE(t.IsCompleted());
+    EXPECT_TRUE(t.IsAbandoned());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(HttpSettingsTest, ATimeOutMustBeAPositiveNumber) {
+    platform::LogCapture log;
+    HttpSettings s;
+    s.timeoutSeconds = 3.f;
+    HttpSettings::Set(s);
+    for (float bad : {0.f, -1.f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        s.timeoutSeconds = bad;
+        HttpSettings::Set(s);
+        EXPECT_EQ(HttpSettings::Current().timeoutSeconds, 3.f);
+    }
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning,
+                        "HTTP: a request time-out must be a positive number of seconds; keeping "
+                        "3.000000."),
+              4u);
+    HttpSettings::Reset();
+    EXPECT_EQ(HttpSettings::Current().timeoutSeconds, 10.f);
+}
+
+TEST(EscapePathSegmentTest, EverythingButUnreservedCharactersIsEncoded) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"com.dino.game", "com.dino.game"},
+        {"a/b", "a%2Fb"},
+        {"a b", "a%20b"},
+        {"x?y=1#z", "x%3Fy%3D1%23z"},
+        {"100%", "100%25"},
+        {"..", "%2E%2E"},
+        {".", "%2E"},
+        {"...", "..."},
+        {"", ""},
+        {"\xC3\xA9-_~", "%C3%A9-_~"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(platform::EscapePathSegment(in), out) << in;
+}
+
+}  // namespace
