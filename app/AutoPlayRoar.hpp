@@ -9,4 +9,10 @@ namespace app {
 // and no roar runs; true when it tapped. It never takes the stick.
 bool RoarWhenReady(platform::World& world);
 
+// The same as an autoplay step: it taps, and never takes the stick (always false).
+inline bool RoarStep(platform::World& world) {
+    RoarWhenReady(world);
+    return false;
+}
+
 }  // namespace app

@@ -55,10 +55,12 @@ void BuildRoar(GameObject& game, TrexButtonController& controls, UIManager& hud)
     controls.RoarObjects = {roarCam, flash};
 
     // Hidden while roaring: the cooldown ring and the ability buttons (the second one, as the
-    // camera form of the roar start expects).
-    GameObject& ring = Child(canvas, "SuperPowerRing");
+    // camera form of the roar start expects). On the touch rig, so a dead dinosaur shows none.
+    GameObject* rig = hud.TouchRig.Get();
+    GameObject& controlsParent = rig ? *rig : canvas;
+    GameObject& ring = Child(controlsParent, "SuperPowerRing");
     ring.AddComponent<Image>().sprite = Sprite{"SuperPowerRing"};
-    GameObject& panel = Child(canvas, "SuperPowers");
+    GameObject& panel = Child(controlsParent, "SuperPowers");
     controls.OrignalObjects = {ring, panel};
 
     auto& power = Child(game, "SuperPower").AddComponent<SuperPowerManager>();
