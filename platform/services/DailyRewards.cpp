@@ -58,7 +58,7 @@ void DailyRewards::OnDestroy() {
 
 void DailyRewards::OnUpdate() {
     if (duplicate_ || !clockSet_) return;
-    tick_ += World::Current().deltaTime();
+    tick_ += gameObject().world().deltaTime();
     if (tick_ >= 1.f) {
         clock_ += std::chrono::seconds{1};
         tick_ = 0.f;
