@@ -26,12 +26,6 @@ using platform::Log;
 
 namespace {
 
-// A grant whose target is not there (any more): reported like any other failed grant.
-class RewardTargetGone : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 template <class T>
 T& Target(const platform::Ref<T>& instance, const char* name) {
     T* target = instance.Get();

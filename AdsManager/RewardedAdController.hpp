@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/World.hpp"
@@ -11,6 +12,13 @@
 #include "platform/ui/StyledText.hpp"
 
 namespace game {
+
+// A grant whose target is not there (any more): a revive after the countdown ended, a manager of
+// a scene that is gone.
+class RewardTargetGone : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 class RewardedAdController : public platform::Component {
   public:

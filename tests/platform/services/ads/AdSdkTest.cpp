@@ -51,13 +51,13 @@ struct AdSdkTest : testing::Test {
         std::shared_ptr<AdSdkRewardedAd> loaded;
         bool answered = false;
         static AdSdkError lastError;
-        AdSdkRewardedAd::Load("unit-r", [&](std::shared_ptr<AdSdkRewardedAd> ad,
-                                            const AdSdkError* error) {
-            answered = true;
-            loaded = std::move(ad);
-            if (error) lastError = *error;
-            if (errorOut) *errorOut = error ? &lastError : nullptr;
-        });
+        AdSdkRewardedAd::Load("unit-r",
+                              [&](std::shared_ptr<AdSdkRewardedAd> ad, const AdSdkError* error) {
+                                  answered = true;
+                                  loaded = std::move(ad);
+                                  if (error) lastError = *error;
+                                  if (errorOut) *errorOut = error ? &lastError : nullptr;
+                              });
         for (int i = 0; i < 10 && !answered; ++i) tw.Frame();
         EXPECT_TRUE(answered);
         return loaded;
