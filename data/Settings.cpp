@@ -225,4 +225,21 @@ void ApplySettings(const Settings& settings) {
     platform::HttpSettings::Set(settings.network);
 }
 
+std::optional<std::string> TakeCatalogueOption(std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size();) {
+        if (args[i] != "--catalogue") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) return "--catalogue needs an address";
+        const std::string url = args[i + 1];
+        if (!IsHttpsAddress(url))
+            return "bad --catalogue: " + url + " (must be an https:// address)";
+        CatalogueSettings::SetBaseUrlOverride(url);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return std::nullopt;
+}
+
 }  // namespace game::data

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AdsManager/CatalogueSettings.hpp"
 #include "platform/net/HttpSettings.hpp"
@@ -42,5 +44,10 @@ Settings LoadSettings(const std::filesystem::path& file);
 // Puts the settings in force for the scenes built from now on: each group starts again from its
 // built-in values, so a setting left out of the file is back at its default.
 void ApplySettings(const Settings& settings);
+
+// Takes "--catalogue URL" out of the command line: that address (https:// only) then wins over
+// the settings file's for the rest of the process. An error text when the option has no address
+// or a bad one.
+std::optional<std::string> TakeCatalogueOption(std::vector<std::string>& args);
 
 }  // namespace game::data

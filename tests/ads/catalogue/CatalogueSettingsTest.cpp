@@ -105,3 +105,28 @@ TEST_F(CatalogueSettingsTest, BadValuesAreLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CatalogueOptionTest, TheCommandLinesAddressWinsOverTheFiles) {
+    std::vector<std::string> args{"--headless", "--catalogue", "https://local.test/api/games",
+                                  "--seed", "3"};
+    EXPECT_EQ(game::data::TakeCatalogueOption(args), std::nullopt);
+    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--seed", "3"}));
+    game::data::Settings fromFile;
+    fromFile.catalogue.baseUrl = "https://file.test/api/games";
+    game::data::ApplySettings(fromFile);
+    EXPECT_EQ(game::CatalogueSettings::Current().baseUrl, "https://local.test/api/games");
+
+    std::vector<std::string> none{"--catalogue"};
+    EXPECT_EQ(game::data::TakeCatalogueOption(none), "--catalogue needs an address");
+    std::vector<std::string> plain{"--catalogue", "http://local.test/api/games"};
+    EXPECT_EQ(game::data::TakeCatalogueOption(plain),
+              "bad --catalogue: http://local.test/api/games (must be an https:// address)");
+
+    game::CatalogueSettings::SetBaseUrlOverride(std::nullopt);
+    game::data::ApplySettings(game::data::Settings{});
+    EXPECT_EQ(game::CatalogueSettings::Current().baseUrl, "");
+}
+
+}  // namespace
