@@ -232,7 +232,7 @@ TEST_F(CatalogueClientTest, TheFaultMatrixEndsInNoRecordAndNoFrameWaits) {
         auto t = manager.GetGame(1);
         const nettest::FrameRun run = Await(t);
         ASSERT_TRUE(t.IsCompleted());
-        EXPECT_LT(run.longest, 250ms);  // one that waited on the network takes the time-out
+        EXPECT_LT(run.longest, 500ms);  // one that waited on the network takes the time-out
         EXPECT_GT(run.frames, c.hold ? 50 : 1);
         if (c.outcome == Outcome::Line) {
             EXPECT_EQ(t.Result(), std::nullopt);

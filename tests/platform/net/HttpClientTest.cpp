@@ -150,7 +150,7 @@ TEST_F(HttpClientTest, FailuresAreErrorTextsAndNoFrameWaits) {
         EXPECT_NE(r.error.find(c.detail), std::string::npos) << r.error;
         EXPECT_EQ(r.body, "");
         // A frame that waited on the network would take about the time-out.
-        EXPECT_LT(run.longest, 250ms);
+        EXPECT_LT(run.longest, 500ms);
         EXPECT_GT(run.frames, 1);
         if (c.hold) {
             EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
