@@ -247,6 +247,7 @@ TEST_F(EffectsTest, EventInterstitialsKeepAThirtySecondCoolDown) {
     Build({.withSpawner = false});
     tw.Frame();  // the interstitial has loaded
     AllowInterstitials();
+    ads->isMission = true;  // holds the play timer: only event interstitials here
     ads->ShowinterstitialAd();
     EXPECT_EQ(InterstitialsShown(), 1u);
     EXPECT_FALSE(ads->ISELIGIBLE);
