@@ -5,9 +5,11 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "data/AnimalTables.hpp"
 #include "platform/ai/AnimalAI.hpp"
+#include "platform/anim/Animation.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -22,6 +24,7 @@
 #include "world/EnemyDeactivator.hpp"
 #include "world/EnemyDemageHandler.hpp"
 #include "world/EnemyPredators.hpp"
+#include "world/ExportFight/AnimationController.hpp"
 
 using namespace platform;
 
@@ -138,6 +141,22 @@ void BuildAnimal(GameObject& root, const Species& s, Kind kind, const Predator* 
         AddHeadAim(root, head);
         auto& handler = root.AddComponent<BigDinoHandler>();
         handler.grabPoint = head.transform();
+    }
+
+    if (kind == Kind::Prey) {
+        // Mission fights freeze their prey in this player's idle loop (clip 6) until woken.
+        auto& clips = root.AddComponent<Animation>();
+        clips.playAutomatically = false;
+        for (const auto& [name, seconds] :
+             {std::pair{"Eat", 2.f}, std::pair{"Walk", 1.f}, std::pair{"Roar", 1.5f},
+              std::pair{"Run", 0.8f}, std::pair{"Attack", 1.f}, std::pair{"Death", 1.5f},
+              std::pair{"Idle", 2.f}}) {
+            AnimationClip clip;
+            clip.name = name;
+            clip.length = seconds;
+            clips.AddClip(std::move(clip));
+        }
+        root.AddComponent<AnimationController>();
     }
 
     // Last: it reads the pieces above at its creation.

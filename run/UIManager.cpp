@@ -184,13 +184,15 @@ void UIManager::RewardClaimed() {
 }
 
 void UIManager::MarkTutorial() {
-    if (platform::Prefs::GetInt("TutorialCompleted", 0) != 0) return;
+    // The tutorial's own key, read and written alike.
     TutorialManager* tutorial = TutorialManager::instance.Get();
+    const std::string key = tutorial ? tutorial->tutorialkey : "TutorialCompleted";
+    if (platform::Prefs::GetInt(key, 0) != 0) return;
     if (!tutorial) {
         Log::Error("UIManager: no TutorialManager in the scene; the tutorial is not marked done.");
         return;
     }
-    platform::Prefs::SetInt(tutorial->tutorialkey, 1);
+    platform::Prefs::SetInt(key, 1);
 }
 
 void UIManager::GamplaytoResult() {

@@ -103,11 +103,11 @@ TEST_F(RunTest, EndOfRunStepByStep) {
 
 class TutorialMark : public RunTest, public testing::WithParamInterface<int> {};
 
-// With another key in the scene, the run's end writes that key, and only while the literal mark
-// is not yet set.
-TEST_P(TutorialMark, IsWrittenOnlyWhileNotDone) {
+// With another key in the scene, the run's end reads and writes that key alone, and writes it
+// only while it is not yet set; the literal default key is left as it was.
+TEST_P(TutorialMark, IsWrittenUnderTheTutorialsKeyOnlyWhileNotDone) {
     const int stored = GetParam();
-    Prefs::SetInt("TutorialCompleted", stored);
+    Prefs::SetInt("TutorialOther", stored);
     Build();
     tutorial->tutorialkey = "TutorialOther";
     Spawn();
@@ -115,7 +115,8 @@ TEST_P(TutorialMark, IsWrittenOnlyWhileNotDone) {
     hud->ShowTimePanel();
     Seconds(10.f);
     ASSERT_TRUE(resultPanel->activeSelf());
-    EXPECT_EQ(Prefs::GetInt("TutorialOther", -1), stored == 0 ? 1 : -1);
+    EXPECT_EQ(Prefs::GetInt("TutorialOther", -1), stored == 0 ? 1 : stored);
+    EXPECT_EQ(Prefs::GetInt("TutorialCompleted", -1), -1);
 }
 INSTANTIATE_TEST_SUITE_P(StoredMark, TutorialMark, testing::Values(0, 1));
 

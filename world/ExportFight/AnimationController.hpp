@@ -19,8 +19,6 @@ class AnimationController : public platform::Component {
     int32_t roarIndex = 2;
 
     void OnCreate() override;
-    // Switched on again (the fight froze its enemy once more): the idle loop plays on.
-    void OnEnable() override;
 
     void PlayAnimationByIndex(int32_t index);
 

@@ -16,7 +16,8 @@ class PlayerFightController : public platform::Component {
 
     static inline platform::Ref<PlayerFightController> instance;
 
-    std::shared_ptr<EnemyList> enemyLive;  // the fight's own list, shared with it
+    // The fight's own list; not kept alive here, so it goes with its fight.
+    std::weak_ptr<EnemyList> enemyLive;
     platform::Ref<FightManager> fightManager;
     bool isFightAssign = false;
     platform::Ref<platform::GameObject> targetEnemy;
@@ -25,7 +26,20 @@ class PlayerFightController : public platform::Component {
 
     void OnCreate() override { instance = *this; }
 
+    // The current fight's live list, or none once that fight is gone (a gone fight is no fight).
+    EnemyList* LiveList() const;
+    bool HasFight() const { return LiveList() != nullptr; }
+
     void RemoveDeadEnemy(platform::Ref<platform::GameObject> caught);
+    void AssignFightManager(platform::Ref<FightManager> fight);
+    platform::Ref<platform::GameObject> FindNearestEnemy();
+    void PickActive();
+    void PickDeActive();
+    void PickReActive();
+    void BigAttack() {}
+    void StartExternalShoot() {}
+
+    static void Messages(platform::MessageTable& t);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.hpp"
 #include "tests/player/dinosaur/HuntScene.hpp"
+#include "world/ExportFight/FightManager.hpp"
 #include "world/ExportFight/PlayerFightController.hpp"
 
 namespace {
@@ -115,15 +116,17 @@ TEST_F(HuntTest, AMissionDinosaurIsReportedToItsFightBeforeItIsSwitchedOff) {
     auto& fight = Dinosaur()->AddComponent<game::PlayerFightController>();
     GameObject& caught = Make({.tag = "Ally", .mission = true});
     GameObject& other = Make({.tag = "Ally", .mission = true});
-    fight.enemyLive = std::make_shared<game::PlayerFightController::EnemyList>();
-    fight.enemyLive->push_back(other);
-    fight.enemyLive->push_back(caught);
+    auto& manager =
+        platform::World::Current().CreateObject("Fight").AddComponent<game::FightManager>();
+    manager.enemyLive->push_back(other);
+    manager.enemyLive->push_back(caught);
+    fight.AssignFightManager(manager);
     fight.targetEnemy = caught;
     Reach(caught);
     Steps(2);
     Body()->Grabe();
-    ASSERT_EQ(fight.enemyLive->size(), 1u);
-    EXPECT_EQ((*fight.enemyLive)[0].Get(), &other);
+    ASSERT_EQ(manager.enemyLive->size(), 1u);
+    EXPECT_EQ((*manager.enemyLive)[0].Get(), &other);
     EXPECT_FALSE(fight.targetEnemy);
     EXPECT_EQ(caught.transform().parent(), Body()->jawPoint.Get());
 }
