@@ -40,8 +40,13 @@ platform::Ref<platform::Transform> CameraPath::ReturnPOINT(int32_t Pnum) const {
     return Path[static_cast<size_t>(Pnum)];
 }
 
+platform::Animator* CameraPath::Animation() {
+    if (!Anim) Anim = GetComponent<platform::Animator>();
+    return Anim.Get();
+}
+
 void CameraPath::Moveto(int32_t moveto) {
-    if (platform::Animator* a = Anim.Get()) a->SetTrigger("Walk");
+    if (platform::Animator* a = Animation()) a->SetTrigger("Walk");
     Currentpoint = moveto;
 }
 
@@ -72,7 +77,7 @@ void CameraPath::OnUpdate() {
     if (isAbilityEnter) {
         timer -= platform::Time::deltaTime();
         if (timer <= 0.f) {
-            if (platform::Animator* a = Anim.Get()) a->SetTrigger("Roare");
+            if (platform::Animator* a = Animation()) a->SetTrigger("Roare");
             timer = kRoarRepeat;
         }
     }
@@ -80,7 +85,7 @@ void CameraPath::OnUpdate() {
 
 void CameraPath::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag(kRoarZoneTag)) return;
-    platform::Animator* a = Anim.Get();
+    platform::Animator* a = Animation();
     if (isabilityrex) {
         if (a) a->SetTrigger("Roare");
         isAbilityEnter = true;

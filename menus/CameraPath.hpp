@@ -41,6 +41,10 @@ class CameraPath : public platform::Component {
     void MeterPass() {}
 
     static void Messages(platform::MessageTable& t);
+
+  private:
+    // The garage sends a model walking in the frame it switches it on, before its start.
+    platform::Animator* Animation();
 };
 
 }  // namespace game

@@ -21,10 +21,11 @@ void RexNameManger::ShowLockTitle(int dinolevel) {
         lock->SetActive(true);
         const bool inRange = dinolevel >= 0;
         const auto i = static_cast<size_t>(dinolevel);
-        if (auto* text = lock->GetComponentInChildren<platform::StyledText>();
+        // The garage fills it while its panel may still be hidden.
+        if (auto* text = lock->GetComponentInChildren<platform::StyledText>(true);
             text && inRange && i < RexInfo.size())
             text->text = RexInfo[i];
-        if (auto* image = lock->GetComponentInChildren<platform::Image>();
+        if (auto* image = lock->GetComponentInChildren<platform::Image>(true);
             image && inRange && i < RexImage.size())
             image->sprite = RexImage[i];
     }

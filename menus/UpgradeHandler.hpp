@@ -45,10 +45,11 @@ class UpgradeHandler : public platform::Component {
     platform::Ref<RexUpgradeManager> rexUpgradeManager;
     platform::Ref<UnwantedHelper> unwantedHelper;
     bool isForGame = false;  // opened during a run
+    // The games service's upgrade achievements, by dinosaur index; the scene sets the live ones.
     std::array<std::string, 12> PlayerUpgradAchivementKeysArray = {
-        "CgkIupgrade0Rex_01", "CgkIupgrade1Rex_02", "CgkIupgrade2Rex_03", "CgkIupgrade3Rex_04",
-        "CgkIupgrade4Rex_05", "CgkIupgrade5Rex_06", "CgkIupgrade6Rex_07", "CgkIupgrade7Rex_08",
-        "CgkIupgrade8Rex_09", "CgkIupgrade9Rex_10", "CgkIupgradeARex_11", "CgkIupgradeBRex_12"};
+        "CgkIdgEAIQ00000008", "CgkIdgEAIQ00000016", "CgkIdgEAIQ00000025", "CgkIdgEAIQ00000031",
+        "CgkIdgEAIQ00000040", "CgkIdgEAIQ00000047", "CgkIdgEAIQ00000055", "CgkIdgEAIQ00000063",
+        "CgkIdgEAIQ00000071", "CgkIdgEAIQ00000079", "CgkIdgEAIQ00000087", "CgkIdgEAIQ00000095"};
 
     void OnStart() override;
 
