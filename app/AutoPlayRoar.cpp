@@ -13,7 +13,8 @@ bool RoarWhenReady(platform::World& world) {
     const platform::GameObject* rig = hud ? hud->TouchRig.Get() : nullptr;
     if (!rig || !rig->activeInHierarchy()) return false;
     const game::TrexButtonController* controls = game::TrexButtonController::instance.Get();
-    if (!controls || controls->abilityStatus) return false;
+    // No dinosaur on screen, or one roaring already: nothing to roar with.
+    if (!controls || !controls->Player || controls->abilityStatus) return false;
     const game::SuperPowerManager* power = game::SuperPowerManager::instance.Get();
     if (!power) return false;
     for (const platform::Ref<platform::GameObject>& o : power->superPowerButtons) {

@@ -5,8 +5,8 @@
 
 namespace app {
 
-// Queues a tap on the first shown ability button of the super power while the touch rig is up
-// and no roar runs; true when it tapped. It never takes the stick.
+// Queues a tap on the first shown ability button of the super power while the touch rig is up, a
+// dinosaur is at the controls and no roar runs; true when it tapped.
 bool RoarWhenReady(platform::World& world);
 
 // The same as an autoplay step: it taps, and never takes the stick (always false).

@@ -108,7 +108,7 @@ std::shared_ptr<const AnimatorController> BuildGraph(int index) {
     AnimatorState roaring = State("Roar", 2.5f, false,
                                   {AnimationEvent::AtSeconds(0.1f, "TrexRoarplay"),
                                    AnimationEvent::AtSeconds(2.4f, "TrexRoarStop")});
-    roaring.transitions = {AfterClip("Movement")};
+    roaring.transitions = {AfterClip("Idle")};  // a standing dinosaur takes no steps
 
     // Dead stays on the last pose until revived.
     AnimatorState death = State("Death", 2.f, false,

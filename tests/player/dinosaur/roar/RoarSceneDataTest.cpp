@@ -10,6 +10,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/UiModule.hpp"
+#include "player/RexController.hpp"
 #include "player/SuperPowerManager.hpp"
 #include "player/TrexButtonController.hpp"
 #include "run/UIManager.hpp"
@@ -102,6 +103,8 @@ TEST_F(RoarDataTest, TheAutoplayRoarsOnceThePowerIsReadyAndOnlyWithTheRigUp) {
     rig->SetActive(false);  // dead: the thumb is off the screen
     EXPECT_FALSE(app::RoarWhenReady(tw.world()));
     rig->SetActive(true);
+    EXPECT_FALSE(app::RoarWhenReady(tw.world()));  // no dinosaur at the controls yet
+    controls->Player = Make<game::RexController>("Dinosaur");
     EXPECT_TRUE(app::RoarWhenReady(tw.world()));
     tw.Frame();
     EXPECT_TRUE(controls->abilityStatus);
