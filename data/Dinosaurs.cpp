@@ -26,6 +26,7 @@
 #include "player/TrexSoundManger.hpp"
 #include "player/VortexjawAbility.hpp"
 #include "player/locomotion/PlayerController.hpp"
+#include "world/ExportFight/PlayerFightController.hpp"
 #include "world/ParticleSplash.hpp"
 #include "world/SelWeaponeSystem.hpp"
 
@@ -244,6 +245,8 @@ void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
             area.SetActive(false);
             body.AbilityArea = area.transform();
         }
+        // The bite reports its catches of a mission fight here.
+        if (!pieces.menuModel) root.AddComponent<PlayerFightController>();
     }
     if (pieces.health) {
         auto& health = root.AddComponent<PlayerHealth>();

@@ -10,6 +10,7 @@
 #include "player/ElectroRexAbilities.hpp"
 #include "player/VortexjawAbility.hpp"
 #include "tests/player/dinosaur/roar/RoarScene.hpp"
+#include "world/ExportFight/PlayerFightController.hpp"
 
 namespace {
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         return "Index" + std::to_string(info.param.index);
     });
 
-TEST_F(RoarTest, EveryAbilityTemplateCarriesItsExtrasAndThePlainOnesNone) {
+TEST_F(RoarTest, EveryRunTemplateCarriesItsExtrasSoundsAndFightCatches) {
     for (int32_t i = 0; i < game::data::kDinosaurCount; ++i) {
         platform::Template t{
             "Dinosaur", [i](platform::GameObject& root) { game::data::BuildDinosaur(root, i); }};
@@ -105,6 +106,8 @@ TEST_F(RoarTest, EveryAbilityTemplateCarriesItsExtrasAndThePlainOnesNone) {
         EXPECT_EQ(d->GetComponent<game::VortexjawAbility>() != nullptr, vortex) << i;
         EXPECT_EQ(d->GetComponent<game::BlazewrathAbility>() != nullptr, blaze) << i;
         EXPECT_EQ(d->GetComponent<game::RexController>()->isWithAbility, i >= 6) << i;
+        EXPECT_NE(d->GetComponent<game::PlayerFightController>(), nullptr) << i;
+        EXPECT_FALSE(d->GetComponent<game::TrexSoundManger>()->isMenu) << i;
         if (auto* v = d->GetComponent<game::VortexjawAbility>()) {
             EXPECT_TRUE(v->Point);
             EXPECT_EQ(v->particlenumber, game::data::kVortexRockEffect);
@@ -114,13 +117,14 @@ TEST_F(RoarTest, EveryAbilityTemplateCarriesItsExtrasAndThePlainOnesNone) {
     }
 }
 
-TEST_F(RoarTest, AGarageModelTakesNoAbilityEffects) {
+TEST_F(RoarTest, AGarageModelTakesNoAbilityEffectsAndNoFightCatches) {
     game::data::DinosaurPieces pieces;
     pieces.menuModel = true;
     platform::Template t{
         "Model", [&](platform::GameObject& root) { game::data::BuildDinosaur(root, 8, pieces); }};
     platform::Ref<platform::GameObject> model = tw->Instantiate(t);
     EXPECT_EQ(model->GetComponent<game::VortexjawAbility>(), nullptr);
+    EXPECT_EQ(model->GetComponent<game::PlayerFightController>(), nullptr);
     EXPECT_TRUE(model->GetComponent<game::TrexSoundManger>()->isMenu);
 }
 
