@@ -37,8 +37,10 @@ class RewardsTest : public testing::Test {
         sdk.settings.rewardType = "coins";
     }
 
-    // The main scene after its first frame: the menu, a rewarded ad loaded.
+    // The main scene after its first frame: the menu, a rewarded ad loaded. The tutorial is
+    // done: its steps would freeze the meter.
     void Load() {
+        platform::Prefs::SetInt("TutorialCompleted", 1);
         tw->LoadSceneNow(game::data::kMainScene);
         tw.Frames(2);
         ASSERT_TRUE(game::AdsManager::instance);
@@ -56,7 +58,10 @@ class RewardsTest : public testing::Test {
     void Die() {
         game::HungerManger::instance->Current = 0.f;
         for (int i = 0; i < 10 && !Hud()->issaveme; ++i) tw.Frame();
-        ASSERT_TRUE(Hud()->issaveme);
+        ASSERT_TRUE(Hud()->issaveme)
+            << "meter " << game::HungerManger::instance->Current
+            << (game::HungerManger::instance->isstart ? " started" : "")
+            << (game::HungerManger::instance->istuturial ? " tutorial" : "");
     }
     // Shows the rewarded video for `type` and plays until the ad has closed and its frame ran.
     void Watch(int type) {
