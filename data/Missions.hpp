@@ -2,6 +2,8 @@
 // switches one on), the banner, the experience bar and level label, and the tutorial.
 #pragma once
 
+#include <iosfwd>
+
 #include "platform/core/World.hpp"
 
 namespace game {
@@ -10,12 +12,12 @@ class UIManager;
 
 namespace game::data {
 
-// Seconds between a fight's end and the next mission; the fights and the rotation agree on it.
-inline constexpr float kMissionGap = 10.f;
-
 // Builds the pieces under `game` (the game content) and the HUD canvas of `hud`; call after the
 // HUD and the level are built. The scene's tutorial object ("Tutorial" under `game`) gets its
 // steps and panel, or is made when the content has none.
 void BuildMissions(platform::GameObject& game, UIManager& hud);
+
+// The player level and experience, and what the save kit's file holds of them, for the runner.
+void DescribeMissions(std::ostream& out);
 
 }  // namespace game::data

@@ -119,6 +119,12 @@ void FightManager::StartFight() {
         Ref<GameObject> enemy =
             platform::Instantiate(*t, point->position(), point->rotation(), &transform());
         if (!enemy) continue;
+        if (enemy->CompareTag("NotforMe")) {
+            // Too big for the played dinosaur: it could never be caught and the fight never won.
+            platform::Destroy(enemy);
+            --enemyCount;
+            continue;
+        }
         auto* info = enemy->GetComponent<IndexInfo>();
         if (!info) info = &enemy->AddComponent<IndexInfo>();
         info->IsLive = true;
