@@ -89,8 +89,23 @@ LocalClock& LocalClock::Get() {
     return World::Current().Module<LocalClock>();
 }
 
+namespace {
+
+LocalClock::Source& ProcessSource() {
+    static LocalClock::Source source;
+    return source;
+}
+
+}  // namespace
+
+void LocalClock::SetProcessSource(Source source) {
+    ProcessSource() = std::move(source);
+}
+
 LocalDateTime LocalClock::Now() const {
-    return source_ ? source_() : SystemNow();
+    if (source_) return source_();
+    if (const Source& process = ProcessSource()) return process();
+    return SystemNow();
 }
 
 void LocalClock::Set(LocalDateTime at) {

@@ -62,6 +62,10 @@ class LocalClock : public EngineModule {
     // A clock standing at `at` (tests).
     void Set(LocalDateTime at);
 
+    // What every world's clock without a source of its own reads in place of the system's clock
+    // (tests that drive a whole program, which makes its own world); empty: the system's.
+    static void SetProcessSource(Source source);
+
     // The system's wall clock with the local zone's offset at that moment.
     static LocalDateTime SystemNow();
 

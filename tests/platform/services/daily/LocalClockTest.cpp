@@ -94,6 +94,25 @@ TEST(LocalClockTest, ASetClockStandsWhereTestsPutIt) {
     EXPECT_EQ(*read, now);
 }
 
+TEST(LocalClockTest, AProcessSourceReachesWorldsMadeLaterButNotOneWithItsOwn) {
+    const LocalDateTime at = LocalDateTime::FromLocal(2030, 3, 1, 8, 30, 0, minutes{60});
+    platform::LocalClock::SetProcessSource([at] { return at; });
+    {
+        // A world made after it, as a whole program makes its own.
+        testing_support::TestWorld tw;
+        EXPECT_EQ(platform::LocalClock::Get().Now(), at);
+        EXPECT_EQ(platform::LocalClock::Get().Now().offset, at.offset);
+        // The world's own source wins.
+        platform::LocalClock::Get().Set(at + std::chrono::hours{2});
+        EXPECT_EQ(platform::LocalClock::Get().Now(), at + std::chrono::hours{2});
+    }
+    platform::LocalClock::SetProcessSource({});
+    testing_support::TestWorld tw;
+    EXPECT_GT(platform::LocalClock::Get().Now(),
+              LocalDateTime::FromLocal(2020, 1, 1, 0, 0, 0, minutes{0}));
+    EXPECT_NE(platform::LocalClock::Get().Now(), at);
+}
+
 // Sets the zone with a POSIX rule (no zone files needed) and puts the old one back.
 class ZoneScope {
   public:
