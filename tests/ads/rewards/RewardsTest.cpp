@@ -121,6 +121,15 @@ TEST_F(RewardsTest, TheDailyPrizeIsClaimedTwice) {
     EXPECT_EQ(Wallet().coins, coins + 200);  // day 1's 100, twice
     EXPECT_FALSE(daily->isDouble);
     EXPECT_FALSE(Controller().DebugText->gameObject().activeSelf());
+
+    // Nothing left to claim today: the claim's failure is caught and shown.
+    LogCapture log;
+    Watch(0);
+    EXPECT_EQ(Wallet().coins, coins + 200);
+    EXPECT_TRUE(Controller().DebugText->gameObject().activeSelf());
+    EXPECT_EQ(Controller().DebugText->text,
+              "std::out_of_range: DailyRewardHandler: no prize for day 0 (the list has 7)");
+    EXPECT_EQ(log.Count(LogLevel::Info, PayOutLine()), 1u);
 }
 
 TEST_F(RewardsTest, AFreeUpgradeRaisesTheNamedAbility) {
