@@ -137,6 +137,10 @@ class HttpsServer {
         port_ = server_.bind_to_any_port("127.0.0.1");
         Require(port_ > 0, "bind");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop before the loop runs would be missed and leave it accepting for ever.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server_.is_running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~HttpsServer() {
         Release();
