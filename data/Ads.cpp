@@ -12,6 +12,7 @@
 #include "platform/services/AdSdkBanner.hpp"
 #include "platform/services/AdSdkInterstitial.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "run/UIManager.hpp"
 
@@ -39,8 +40,11 @@ AdsManager& BuildAds(platform::World& w) {
     ads.AddComponent<GamesClientManager>().gamesClient = client;
     auto& rewarded = ads.AddComponent<RewardedAdController>();
     rewarded._adUnitId = settings.rewardedAdUnitId;
-    // Hidden until a grant fails.
-    platform::GameObject& debug = Child(ads, "DebugText", false);
+    // Hidden until a grant fails; drawn over the view, near the bottom-left corner.
+    platform::GameObject& canvas = Child(ads, "DebugCanvas");
+    canvas.AddComponent<platform::Canvas>();
+    platform::GameObject& debug = Child(canvas, "DebugText", false);
+    debug.transform().SetPosition({20.f, 80.f, 0.f});
     rewarded.DebugText = debug.AddComponent<platform::StyledText>();
     ads.AddComponent<platform::AdSdkBanner>().adUnitId = settings.bannerAdUnitId;
     ads.AddComponent<platform::AdSdkInterstitial>().adUnitId = settings.interstitialAdUnitId;
