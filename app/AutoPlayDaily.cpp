@@ -157,11 +157,12 @@ AutoPlay::Step DailyRewardStep() {
                 if (AdShowing(world)) break;  // the menu's interstitial: after it
                 // Even days: the doubled prize, once the ad is ready.
                 if (s.day % 2 == 0) {
-                    if (AdReady()) {
-                        s.Claim(world, ShownChild(&claim->gameObject(), "DoubleButton"), now);
+                    platform::Button* twice = ShownChild(&claim->gameObject(), "DoubleButton");
+                    if (twice && AdReady()) {
+                        s.Claim(world, twice, now);
                         break;
                     }
-                    if (now - s.since < kAdWaitSeconds) break;
+                    if (twice && now - s.since < kAdWaitSeconds) break;
                 }
                 s.triedPlain = true;
                 s.Claim(world, claim, now);
