@@ -91,17 +91,14 @@ void ReadCatalogue(const nlohmann::json& doc, const std::filesystem::path& file,
         });
         Member(*g, "catalogue", "recordId", &J::is_number_integer, "a whole number",
                [&](const J& v) {
-                   const auto id = v.get<int64_t>();
-                   if (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)
-                       platform::Log::Warning(
-                           "settings: catalogue.recordId is out of range; "
-                           "ignored.");
-                   else if (id < INT32_MIN || id > INT32_MAX)
-                       platform::Log::Warning(
-                           "settings: catalogue.recordId is out of range; "
-                           "ignored.");
+                   const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
+                                                            : v.get<int64_t>() >= INT32_MIN &&
+                                                                  v.get<int64_t>() <= INT32_MAX;
+                   if (fits)
+                       s.catalogue.recordId = static_cast<int32_t>(v.get<int64_t>());
                    else
-                       s.catalogue.recordId = static_cast<int32_t>(id);
+                       platform::Log::Warning(
+                           "settings: catalogue.recordId is out of range; ignored.");
                });
     }
     if (const J* g = Group(doc, "ads")) {
