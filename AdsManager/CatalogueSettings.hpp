@@ -15,10 +15,10 @@ struct CatalogueSettings {
     // The record asked for (its GameID). Default 1.
     int32_t recordId = 1;
     // Ad-unit ids of the banner, interstitial and rewarded controllers (38 characters each).
-    // Defaults: the ad network's public test units.
-    std::string bannerAdUnitId = "ca-app-pub-3940256099942544/6300978111";
-    std::string interstitialAdUnitId = "ca-app-pub-3940256099942544/1033173712";
-    std::string rewardedAdUnitId = "ca-app-pub-3940256099942544/5224354917";
+    // Defaults: the stand-in network's test units.
+    std::string bannerAdUnitId = "dg-ads-pub-0000000000000001/0000000001";
+    std::string interstitialAdUnitId = "dg-ads-pub-0000000000000001/0000000002";
+    std::string rewardedAdUnitId = "dg-ads-pub-0000000000000001/0000000003";
 
     static const CatalogueSettings& Current();
     static void Set(CatalogueSettings settings);

@@ -69,9 +69,9 @@ bool IsHttpsAddress(const std::string& url) {
     return true;
 }
 
-// The ad network's form: "ca-app-pub-", 16 digits, "/", 10 digits.
+// The ad network's form: "dg-ads-pub-", 16 digits, "/", 10 digits.
 bool IsAdUnitId(const std::string& id) {
-    constexpr std::string_view kPrefix = "ca-app-pub-";
+    constexpr std::string_view kPrefix = "dg-ads-pub-";
     if (id.size() != 38 || !id.starts_with(kPrefix) || id[27] != '/') return false;
     for (size_t i = kPrefix.size(); i < id.size(); ++i)
         if (i != 27 && !std::isdigit(static_cast<unsigned char>(id[i]))) return false;

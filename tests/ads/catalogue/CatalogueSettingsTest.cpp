@@ -51,18 +51,18 @@ TEST_F(CatalogueSettingsTest, TheFileSetsThemAndApplyPutsThemInForce) {
     LogCapture log;
     const game::data::Settings s = Load(R"({
         "catalogue": {"baseUrl": "https://games.example/api/games", "recordId": 12},
-        "ads": {"bannerAdUnitId": "ca-app-pub-1234567890123456/1111111111",
-                "interstitialAdUnitId": "ca-app-pub-1234567890123456/2222222222",
-                "rewardedAdUnitId": "ca-app-pub-1234567890123456/3333333333"},
+        "ads": {"bannerAdUnitId": "dg-ads-pub-1234567890123456/1111111111",
+                "interstitialAdUnitId": "dg-ads-pub-1234567890123456/2222222222",
+                "rewardedAdUnitId": "dg-ads-pub-1234567890123456/3333333333"},
         "network": {"requestTimeoutSeconds": 2.5, "extraCaFile": "certs/ca.pem"}})");
     EXPECT_TRUE(log.Lines().empty());
     game::data::ApplySettings(s);
     const game::CatalogueSettings& c = game::CatalogueSettings::Current();
     EXPECT_EQ(c.baseUrl, "https://games.example/api/games");
     EXPECT_EQ(c.recordId, 12);
-    EXPECT_EQ(c.bannerAdUnitId, "ca-app-pub-1234567890123456/1111111111");
-    EXPECT_EQ(c.interstitialAdUnitId, "ca-app-pub-1234567890123456/2222222222");
-    EXPECT_EQ(c.rewardedAdUnitId, "ca-app-pub-1234567890123456/3333333333");
+    EXPECT_EQ(c.bannerAdUnitId, "dg-ads-pub-1234567890123456/1111111111");
+    EXPECT_EQ(c.interstitialAdUnitId, "dg-ads-pub-1234567890123456/2222222222");
+    EXPECT_EQ(c.rewardedAdUnitId, "dg-ads-pub-1234567890123456/3333333333");
     EXPECT_EQ(platform::HttpSettings::Current().timeoutSeconds, 2.5f);
     // Relative to the settings file's folder.
     EXPECT_EQ(platform::HttpSettings::Current().extraCaFile, (dir() / "certs/ca.pem").string());
