@@ -5,8 +5,8 @@
 #include "platform/ai/AnimalAI.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/Collision.hpp"
-#include "world/EnemyDeactivator.hpp"
 #include "tests/world/missions/MissionScene.hpp"
+#include "world/EnemyDeactivator.hpp"
 
 namespace {
 
@@ -194,6 +194,19 @@ TEST_F(MissionTest, ATutorialFightKeepsItsPreyFrozenAndMovesTheTutorialOnFiveSec
     Seconds(5.f);
     EXPECT_TRUE(fight.gameObject().activeSelf());
     EXPECT_EQ(tutorial.currentStepIndex, 1);  // once
+}
+
+TEST_F(MissionTest, PreyTooBigForThePlayedDinosaurAreNotPlacedSoTheFightCanBeWon) {
+    BuildMissions();
+    platform::Template big = MakeTemplate({.name = "Big", .level = 5});
+    spawner->DinosSpawner = {&fightPreyT, &big};
+    game::FightManager& fight = On(MakeFight({.enemies = 7}));
+    tw.Frame();
+    std::vector<GameObject*> enemies = Enemies(fight);
+    EXPECT_EQ(static_cast<size_t>(fight.enemyCount), enemies.size());
+    EXPECT_LT(enemies.size(), 7u);
+    for (GameObject* e : enemies) EXPECT_EQ(e->tag(), "Ally");
+    EXPECT_EQ(Tagged("NotforMe"), 0);
 }
 
 TEST_F(MissionTest, AnAreaWithNothingToHideNeverWakesItsFight) {
