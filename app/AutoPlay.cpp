@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AutoPlayAds.hpp"
+#include "app/AutoPlayDaily.hpp"
+#include "app/AutoPlayMission.hpp"
+#include "app/AutoPlayRoar.hpp"
 #include "platform/input/InputModule.hpp"
 #include "platform/ui/UiModule.hpp"
 #include "run/UIManager.hpp"
@@ -46,6 +50,11 @@ AutoPlay::AutoPlay(platform::World& world, uint64_t seed, double huntSeconds)
     : world_(world), state_(seed ^ 0x9E3779B97F4A7C15ull), huntSeconds_(huntSeconds) {
     auto& in = world_.Module<platform::InputModule>();
     in.SetSource(&input_);
+    // Further steps, one line each.
+    AddStep([](AutoPlay& a, double) { return RoarStep(a.world()); });
+    AddStep(AdsReviveStep());
+    AddMissionStep(*this);
+    AddStep(DailyRewardStep());
 }
 
 AutoPlay::~AutoPlay() {
@@ -204,13 +213,20 @@ void AutoPlay::Buttons(double now, platform::GameObject& rig) {
 
 void AutoPlay::BeforeFrame() {
     const double now = world_.timeAsDouble();
+    auto steps = [&] {
+        bool stickTaken = false;
+        for (Step& step : steps_) stickTaken = step(*this, now) || stickTaken;
+        return stickTaken;
+    };
     platform::GameObject* rig = ShownRig();
     const platform::GameObject* me = world_.FindWithTag("Player");
     if (!rig) {
         Release();
         scheduled_ = false;
+        steps();  // after the release: what they press stays pressed
         return;
     }
+    const bool stickTaken = steps();
     if (!scheduled_) Plan(now);
     const glm::vec3 from = me ? me->transform().position() : glm::vec3(0.f);
 
@@ -233,7 +249,7 @@ void AutoPlay::BeforeFrame() {
         ChooseTarget(now, from);
         nextRetarget_ = now + kRetargetSeconds;
     }
-    Steer(from, now);
+    if (!stickTaken) Steer(from, now);
     Buttons(now, *rig);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,16 +48,24 @@ class AutoPlay {
     static constexpr double kChaseSeconds = 15.0;
     static constexpr double kIgnoreSeconds = 20.0;
 
+    // A further step of the thumb, asked once a frame before the hunt, whatever the screen shows
+    // (menus, the rig, the save-me panel), with the world's scaled seconds. It returns true when
+    // it took the stick this frame: the hunt then leaves the stick alone (its buttons still go).
+    using Step = std::function<bool(AutoPlay&, double now)>;
+    void AddStep(Step step) { steps_.push_back(std::move(step)); }
+
     // Sets this frame's stick and queues its presses and releases; call before each frame.
     void BeforeFrame();
+    platform::World& world() { return world_; }
+    platform::ScriptedInput& input() { return input_; }
+    // Uniform in [lo, hi), from the seed.
+    double Between(double lo, double hi);
     const Counts& counts() const { return counts_; }
     // The object being steered to, or empty.
     const platform::Ref<platform::GameObject>& target() const { return target_; }
 
   private:
     uint64_t NextBits();
-    // Uniform in [lo, hi).
-    double Between(double lo, double hi);
     void Release();
     void Plan(double now);
     void ChooseTarget(double now, const glm::vec3& from);
@@ -85,6 +94,7 @@ class AutoPlay {
     platform::Ref<platform::GameObject> target_;
     platform::Ref<platform::Button> boostHeld_;  // the button a boost hold went down on
     std::vector<Ignore> ignored_;
+    std::vector<Step> steps_;
     Counts counts_;
 };
 

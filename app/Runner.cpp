@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "app/AutoPlay.hpp"
+#include "app/MenuPlay.hpp"
 #include "data/DinosaurTables.hpp"
 #include "data/Scenes.hpp"
 #include "data/Settings.hpp"
+#include "menus/MenuManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/World.hpp"
@@ -19,7 +21,6 @@
 #include "platform/storage/SaveKit.hpp"
 #include "platform/storage/StorageModule.hpp"
 #include "state/PlayerManager.hpp"
-#include "state/StringKeys.hpp"
 
 namespace app {
 namespace {
@@ -64,6 +65,11 @@ std::optional<std::string> DinosaurProblem(int index) {
     return "must be from 0 to " + std::to_string(game::data::kDinosaurCount - 1);
 }
 
+std::optional<std::string> RunsProblem(int runs) {
+    if (runs >= 1 && runs <= kMaxRuns) return std::nullopt;
+    return "must be from 1 to " + std::to_string(kMaxRuns);
+}
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -74,15 +80,17 @@ std::string Number(double v) {
 
 std::string Usage() {
     return "usage: dinogame --headless [--seconds S] [--frame-time F] [--data-dir DIR] [--seed N]\n"
-           "                [--dinosaur N] [--hunt-seconds S]\n"
-           "  --headless      play one run without a window, the autoplay at the controls\n"
-           "  --seconds S     stop after S simulated seconds (default: at the run's results)\n"
+           "                [--dinosaur N] [--hunt-seconds S] [--runs N]\n"
+           "  --headless      play without a window, the autoplay at the menus and the controls\n"
+           "  --seconds S     stop after S simulated seconds (default: after the last run)\n"
            "  --frame-time F  simulated seconds per frame, 0.001 to 1/3 (default 1/60)\n"
            "  --data-dir DIR  folder for the game's stores (default $XDG_DATA_HOME/dinogame)\n"
            "  --seed N        seed of the game's random numbers and of the autoplay\n"
-           "  --dinosaur N    dinosaur index to play, 0 to 11 (default: the stored selection)\n"
+           "  --dinosaur N    dinosaur index to play, 0 to 11, unlocked or borrowed in the garage\n"
+           "                  (default: the stored selection, or one the wallet can unlock)\n"
            "  --hunt-seconds S  the autoplay hunts for S seconds of play, then only wanders\n"
-           "                  (default: it hunts the whole run)\n";
+           "                  (default: it hunts the whole run)\n"
+           "  --runs N        runs in a row, each from the loader through the garage (default 1)\n";
 }
 
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
@@ -94,7 +102,7 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds" || a == "--frame-time" || a == "--data-dir" || a == "--seed" ||
-                   a == "--dinosaur" || a == "--hunt-seconds") {
+                   a == "--dinosaur" || a == "--hunt-seconds" || a == "--runs") {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
             if (a == "--seconds") {
@@ -108,6 +116,9 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
                 if (!ParseNumber(v, hunt) || hunt < 0)
                     return "bad --hunt-seconds: " + v + " (must be 0 or more)";
                 o.huntSeconds = hunt;
+            } else if (a == "--runs") {
+                if (!ParseNumber(v, o.runs)) return "bad --runs: " + v;
+                if (auto why = RunsProblem(o.runs)) return "bad --runs: " + v + " (" + *why + ")";
             } else if (a == "--dinosaur") {
                 int index = 0;
                 if (!ParseNumber(v, index)) return "bad --dinosaur: " + v;
@@ -147,6 +158,8 @@ std::optional<std::string> CheckOptions(const Options& o) {
     if (o.dinosaur)
         if (auto why = DinosaurProblem(*o.dinosaur))
             return "bad dinosaur " + std::to_string(*o.dinosaur) + " (" + *why + ")";
+    if (auto why = RunsProblem(o.runs))
+        return "bad runs " + std::to_string(o.runs) + " (" + *why + ")";
     return std::nullopt;
 }
 
@@ -202,33 +215,52 @@ int Run(const Options& options, std::ostream& out) {
         platform::World world;
         world.Module<platform::StorageModule>();
         game::data::RegisterScenes(world);
-        world.LoadSceneNow(game::data::kMainScene);
-        out << "dinogame: loaded scene " << world.activeSceneIndex() << " ("
-            << world.activeSceneName() << ")\n";
+        auto sceneLine = [&] {
+            out << "dinogame: loaded scene " << world.activeSceneIndex() << " ("
+                << world.activeSceneName() << ")\n";
+        };
+        world.LoadSceneNow(game::data::kLoaderScene);
+        sceneLine();
         AutoPlay autoplay(world, options.seed, options.huntSeconds.value_or(AutoPlay::kWholeRun));
+        MenuPlay menus(world, options.dinosaur, out);
 
-        // As the garage does: the dinosaur to play is handed over, then play is pressed once the
-        // menu has had its first frame.
-        const int index = options.dinosaur
-                              ? *options.dinosaur
-                              : platform::Prefs::GetInt(game::StringKeys::Key_PlayerSelected, 0);
-        if (game::PlayerManager* players = game::PlayerManager::instance.Get()) {
-            players->SetPlayerLevel(index);
-            out << "dinogame: playing dinosaur " << index << "\n";
-        } else {
-            platform::Log::Error("dinogame: the main scene has no PlayerManager");
-        }
         const uint64_t total = FrameCount(options);
-        bool pressed = false, results = false;
+        int played = 0;  // runs that reached their results
+        bool inPlay = false;
+        const game::MenuManager* scene = nullptr;
         while (frames < total && !gStop && !world.quitRequested()) {
-            if (frames == 1 && !(pressed = game::data::PressPlay(world)))
-                platform::Log::Error("dinogame: the main scene has no play button");
+            menus.BeforeFrame();
             autoplay.BeforeFrame();
             world.Frame(options.frameTime);
             ++frames;
-            if (pressed && game::data::ResultsShown()) {
-                results = true;
+            const game::MenuManager* menu = game::MenuManager::instance.Get();
+            if (menu != scene || world.activeSceneIndex() == game::data::kLoaderScene) {
+                if (menu != scene) {
+                    scene = menu;
+                    inPlay = false;
+                    sceneLine();
+                }
+                // The last run's way back has reached the loader.
+                if (played == options.runs && world.activeSceneIndex() == game::data::kLoaderScene)
+                    break;
+            }
+            if (!menu) continue;
+            if (menus.stalled()) {
+                platform::Log::Error("dinogame: the menus did not lead into play within " +
+                                     Number(MenuPlay::kStallSeconds) + " seconds; stopping");
                 break;
+            }
+            if (!inPlay && menu->GameContant && menu->GameContant->activeSelf()) {
+                inPlay = true;
+                out << "dinogame: run " << played + 1 << " of " << options.runs << "\n";
+                if (const game::PlayerManager* players = game::PlayerManager::instance.Get())
+                    out << "dinogame: playing dinosaur " << players->playerLevel << "\n";
+            }
+            if (inPlay && game::data::ResultsShown()) {
+                inPlay = false;
+                ++played;
+                game::data::DescribeResults(out);
+                game::data::DescribeState(out);
             }
         }
         // What was really stepped, whatever the engine's clocks make of it.
@@ -236,17 +268,17 @@ int Run(const Options& options, std::ostream& out) {
         char line[96];
         std::snprintf(line, sizeof line, "dinogame: ran %llu frames, %.2f simulated seconds\n",
                       static_cast<unsigned long long>(frames), simulated);
-        out << line;
-        if (results)
-            game::data::DescribeResults(out);
-        else
+        out << line << "dinogame: " << played << " of " << options.runs << " runs played\n";
+        if (played < options.runs) {
             out << "dinogame: the run had not ended; no results\n";
+            game::data::DescribeState(out);
+        }
+        if (world.quitRequested()) out << "dinogame: quit asked for\n";
         const AutoPlay::Counts& c = autoplay.counts();
         out << "autoplay: " << c.targets << " targets, " << c.unsticks << " given up, " << c.attacks
             << " attacks, " << c.boosts << " boosts, " << c.radars << " radars, " << c.jumps
             << " jumps, " << c.leans << " leans\n";
         game::data::DescribeGamesService(out);
-        game::data::DescribeState(out);
     }  // the scene's destroy callbacks save what they own
 
     std::signal(SIGINT, oldInt);

@@ -16,6 +16,7 @@ namespace app {
 inline constexpr float kMinFrameTime = 0.001f;
 inline constexpr float kMaxFrameTime = 1.0f / 3.0f;  // World::kMaximumDeltaTime
 inline constexpr uint64_t kMaxFrames = 10'000'000;   // 46 hours at 60 frames a second
+inline constexpr int kMaxRuns = 10'000;
 
 struct Options {
     bool headless = false;
@@ -30,6 +31,8 @@ struct Options {
     std::optional<int> dinosaur;
     // Seconds of play the autoplay hunts for before it only wanders; none: the whole run.
     std::optional<double> huntSeconds;
+    // Runs played in a row, 1..kMaxRuns, each from the loader through the menus and the garage.
+    int runs = 1;
 };
 
 // Fills options from the arguments (without the program name); returns an error text on bad input.
@@ -40,10 +43,12 @@ std::optional<std::string> CheckOptions(const Options& options);
 uint64_t FrameCount(const Options& options);
 std::string Usage();
 
-// Plays one run of the main scene: the dinosaur is chosen, the play button pressed, and the
-// autoplay drives the touch rig until the results show, the simulated time is up or a quit is
-// asked for. Prints the results panel's texts. Returns the exit code: 0, 1 when a store could not
-// be committed at the end, 2 for options out of bounds.
+// Starts at the loader as a player does and plays `runs` runs: each time the loader counts down
+// into the main scene, the menu's thumb opens the garage, picks, selects and plays a dinosaur,
+// the autoplay drives the touch rig until the results show, and the results panel's button goes
+// back to the loader. Stops after the last run's way back, when the simulated time is up or a
+// quit is asked for. Prints each run's results panel and state. Returns the exit code: 0, 1 when
+// a store could not be committed at the end, 2 for options out of bounds.
 int Run(const Options& options, std::ostream& out);
 
 // The whole program: arguments in, exit code out (2 for bad arguments).

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "menus/PauseManager.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -154,6 +155,21 @@ void BuildRadar(GameObject& hud, GameObject& rig) {
     arrows.SetEnabled(false);  // the player spawner hands it the camera and switches it on
 }
 
+// The pause button on the in-run panel and the pause panel with its four ways out.
+void BuildPause(GameObject& hud, GameObject& main) {
+    auto& pause = hud.AddComponent<PauseManager>();
+    const Ref<Component> target(pause);
+    ButtonOn(main, "PauseButton").onClick.AddBinding(target, "Pausepanel");
+    GameObject& panel = *Panel(hud, "PausePanel");
+    pause.pausemenu = panel;
+    ButtonOn(panel, "ResumeButton").onClick.AddBinding(target, "Resume");
+    ButtonOn(panel, "MainMenuButton").onClick.AddBinding(target, "MainMenu");
+    ButtonOn(panel, "ReplayButton").onClick.AddBinding(target, "Replay");
+    Button& next = ButtonOn(panel, "NextButton");
+    next.onClick.AddBinding(target, "next");
+    pause.nextbutton = next.gameObject();
+}
+
 }  // namespace
 
 UIManager& BuildHud(GameObject& parent, TrexButtonController& controls, GameObject& sceneCamera,
@@ -181,7 +197,7 @@ UIManager& BuildHud(GameObject& parent, TrexButtonController& controls, GameObje
     tint.originalColor = Color::white;  // the dinosaurs' materials are untinted
     boost.BoastBar = Bar(main, "BoostBar");
     score.ScoreText = Label(main, "ScoreText", "0");
-    clock.keyforsurvival = "BestSurvivalTime";
+    clock.keyforsurvival = kBestSurvivalKey;
     clock.lessthenMax = true;
     clock.timertext = StyledLabel(main, "SurvivalClock");
     clock.maxText = StyledLabel(main, "BestTimeMargin");
@@ -197,6 +213,8 @@ UIManager& BuildHud(GameObject& parent, TrexButtonController& controls, GameObje
     Button& settingsButton = ButtonOn(main, "SettingButton");
     settingsButton.onClick.AddBinding(Ref<Component>(ui), "ShowSettingPanel");
     ui.SettingButton = settingsButton.gameObject();
+
+    BuildPause(hud, main);
 
     ui.TouchRig = BuildTouchRig(hud, controls, ui, fire);
     BuildRadar(hud, *ui.TouchRig);

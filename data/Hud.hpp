@@ -13,6 +13,9 @@ class UIManager;
 
 namespace game::data {
 
+// The name whose hashed key holds the best survival time.
+inline constexpr const char* kBestSurvivalKey = "BestSurvivalTime";
+
 struct HudOptions {
     // Seconds on the timed mode's clock; none: the scene has no timed mode (and no Timer).
     std::optional<float> timedModeSeconds;
@@ -21,8 +24,9 @@ struct HudOptions {
     float starvingThreshold = 30.f;
 };
 
-// Builds the HUD canvas under `parent`; `controls` receives the rig's press and release bindings,
-// `sceneCamera` is the camera that shows the level until the player camera takes over.
+// Builds the HUD canvas under `parent`, with the pause button and panel; `controls` receives the
+// rig's press and release bindings, `sceneCamera` is the camera that shows the level until the
+// player camera takes over.
 UIManager& BuildHud(platform::GameObject& parent, TrexButtonController& controls,
                     platform::GameObject& sceneCamera, const HudOptions& options);
 

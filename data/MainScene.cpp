@@ -3,16 +3,28 @@
 #include <iterator>
 
 #include "AdsManager/AdsManager.hpp"
+#include "data/Ads.hpp"
+#include "data/DailyReward.hpp"
 #include "data/DinosaurTables.hpp"
 #include "data/Dinosaurs.hpp"
+#include "data/Garage.hpp"
 #include "data/Hud.hpp"
 #include "data/Level.hpp"
+#include "data/Loader.hpp"
+#include "data/Missions.hpp"
+#include "data/NextScene.hpp"
+#include "data/Roar.hpp"
 #include "data/Scenes.hpp"
+#include "menus/BiteBazarManager.hpp"
 #include "menus/InfoPanelManger.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/RexNameManger.hpp"
+#include "menus/SoundController.hpp"
+#include "menus/SoundManager.hpp"
+#include "menus/VideoHelper.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioListener.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSettings.hpp"
@@ -21,7 +33,9 @@
 #include "platform/services/TargetArrows.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/ui/SoundButton.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiModule.hpp"
@@ -53,7 +67,6 @@ namespace game::data {
 namespace {
 
 constexpr Color kMainSceneAmbient{0.42f, 0.45f, 0.5f, 1.f};
-constexpr const char* kInterstitialAdUnit = "main-scene-interstitial";
 
 // The twelve dinosaurs' names, in garage order; the cannot-eat panel shows them.
 constexpr const char* kDinosaurNames[kDinosaurCount] = {
@@ -172,9 +185,7 @@ ResultManager& BuildServices(World& w) {
     // Kept across scene loads, like the distance walked.
     w.CreateObject("SpecialAbilityKillCounter").AddComponent<SpecialAbilityKillCounter>();
 
-    GameObject& ads = w.CreateObject("AdsManager");
-    ads.AddComponent<AdSdkInterstitial>().adUnitId = kInterstitialAdUnit;
-    ads.AddComponent<AdsManager>();
+    BuildAds(w);
 
     // Kept across scene loads with its own label.
     GameObject& walked = w.CreateObject("DistanceManager");
@@ -184,7 +195,94 @@ ResultManager& BuildServices(World& w) {
     return w.CreateObject("RunResults").AddComponent<ResultManager>();
 }
 
-Button& BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManager& figures) {
+Button& MenuButton(World& w, GameObject& parent, const char* name, Component& target,
+                   const char* operation) {
+    Button& b = Child(w, parent, name).AddComponent<Button>();
+    b.onClick.AddBinding(Ref<Component>(target), operation);
+    return b;
+}
+
+// The music player on its own object, present in the menu and in play, with its volume slider
+// in the settings panel.
+SoundManager& BuildMusic(World& w, GameObject& settingsPanel) {
+    GameObject& music = w.CreateObject("Music");
+    music.AddComponent<AudioSource>();
+    auto& player = music.AddComponent<SoundManager>();
+    player.backgroundMusic = {"BackgroundMusic", 96.f};
+    player.fightSound = {"FightMusic", 64.f};
+    player.menuSound = {"MenuClick", 0.4f};
+    auto& slider = Child(w, settingsPanel, "MusicSlider").AddComponent<Slider>();
+    slider.SetValueWithoutNotify(1.f);
+    player.m_soundSlider = slider;
+    slider.onValueChanged.AddListener([self = Ref<SoundManager>(player)](float) {
+        if (SoundManager* m = self.Get()) m->SwitchSound();
+    });
+    return player;
+}
+
+// The main panel's sound controls: the switch's two buttons and the UI kit's sound button,
+// which the music slider's changes flip too.
+void BuildSoundControls(World& w, GameObject& mainPanel, SoundManager& music) {
+    auto& sound = mainPanel.AddComponent<SoundController>();
+    sound.soundoff = MenuButton(w, mainPanel, "SoundOffButton", sound, "OnSoundOFF").gameObject();
+    sound.soundon = MenuButton(w, mainPanel, "SoundOnButton", sound, "OnSoundON").gameObject();
+    GameObject& kit = Child(w, mainPanel, "SoundButton");
+    kit.AddComponent<Image>();
+    auto& button = kit.AddComponent<SoundButton>();
+    button.onSprite = Sprite{"SoundOn"};
+    button.offSprite = Sprite{"SoundOff"};
+    kit.AddComponent<Button>().onClick.AddListener([self = Ref<SoundButton>(button)] {
+        if (SoundButton* b = self.Get()) b->Toggle();
+    });
+    music.m_soundButton = kit;
+}
+
+// The info screen: its three sub-panels with their tabs and the way back to the menu.
+void BuildInfo(World& w, GameObject& canvas, InfoPanelManger& info) {
+    GameObject& panel = Child(w, canvas, "InfoPanel");
+    info.infoPanel = panel;
+    GameObject& inner = Child(w, panel, "InfoPaneliner");
+    info.infoPaneliner = inner;
+    info.NameText = Child(w, inner, "NameText").AddComponent<StyledText>();
+    info.updatesPanel = Child(w, panel, "UpdatesPanel");
+    GameObject& goals = Child(w, panel, "GoalsPanel");
+    Child(w, goals, "GoalsText").AddComponent<StyledText>().text =
+        "Hunt prey, beat the mission monsters, outlive your best time.";
+    info.GoalsPanel = goals;
+    MenuButton(w, panel, "InfoTab", info, "infpanelinerShow");
+    MenuButton(w, panel, "UpgradeTab", info, "updatesPanelShow");
+    MenuButton(w, panel, "GoalsTab", info, "GoalsPanelShow");
+    MenuButton(w, panel, "BackButton", info, "Infortomenu");
+}
+
+// The shop: three tabs over the main panel.
+void BuildShop(World& w, GameObject& canvas, GameObject& mainPanel) {
+    GameObject& panel = Child(w, canvas, "BiteBazarPanel");
+    auto& shop = canvas.AddComponent<BiteBazarManager>();
+    shop.BiteBazrPanel = panel;
+    shop.Mainpanel = mainPanel;
+    shop.GemsPaneliner = Child(w, panel, "GemsPanel");
+    shop.CoinsPanel = Child(w, panel, "CoinsPanel");
+    GameObject& forYou = Child(w, panel, "ForYouPanel");
+    forYou.AddComponent<VideoHelper>();
+    shop.ForYouPanel = forYou;
+    shop.NameText = Child(w, panel, "NameText").AddComponent<StyledText>();
+    MenuButton(w, panel, "GemsTab", shop, "GemspanelinerShow");
+    MenuButton(w, panel, "CoinsTab", shop, "CoinsPanelShow");
+    MenuButton(w, panel, "ForYouTab", shop, "GoalsPanelShow");
+    MenuButton(w, panel, "BackButton", shop, "BiiteBazarToMenu");
+    Button& open = MenuButton(w, mainPanel, "ShopButton", shop, "MenuToBiiteBazar");
+    open.onClick.AddBinding(Ref<Component>(shop), "UpdateText");
+    panel.SetActive(false);
+}
+
+struct Menu {
+    GameObject* canvas = nullptr;
+    GameObject* mainPanel = nullptr;
+    InfoPanelManger* info = nullptr;
+};
+
+Menu BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManager& figures) {
     GameObject& camera = Child(w, menu, "MenuCamera");
     camera.AddComponent<Camera>();
     camera.AddComponent<Animator>(MenuCameraGraph());
@@ -192,14 +290,28 @@ Button& BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManag
     switcher.MainCamera = camera;
 
     GameObject& canvas = BuildCanvas(w, menu);
+    SoundManager& music = BuildMusic(w, *canvas.GetComponent<GameSettings>()->SettingsPanel);
     GameObject& mainPanel = Child(w, canvas, "MainPanel");
     switcher.MainPanel = mainPanel;
-    Button& play = Child(w, mainPanel, "PlayButton").AddComponent<Button>();
+    MenuButton(w, mainPanel, "PlayButton", switcher, "PlayButton");
+    MenuButton(w, mainPanel, "RateButton", switcher, "RateUs");
+    BuildSoundControls(w, mainPanel, music);
 
-    GameObject& results = Child(w, canvas, "ResultPanel");
     auto& info = menu.AddComponent<InfoPanelManger>();
+    menu.AddComponent<InfoPaneManger>();
     info.Mainpanel = mainPanel;
     info.Camera = camera;
+    MenuButton(w, mainPanel, "InfoButton", info, "MenuToInfoPanelinfo");
+    MenuButton(w, mainPanel, "UpgradeButton", info, "MenuToInfoPanelupGrade");
+    MenuButton(w, mainPanel, "GoalsButton", info, "MenuToInfoPanelGoals");
+    BuildInfo(w, canvas, info);
+    BuildGarage(menu, canvas, switcher, info);
+    if (GameObject* garage = switcher.GaragePanel.Get())
+        MenuButton(w, *garage, "GarageBackButton", switcher, "GrageBackButton");
+    BuildShop(w, canvas, mainPanel);
+    BuildDailyReward(canvas, mainPanel);
+
+    GameObject& results = Child(w, canvas, "ResultPanel");
     info.ResultPanel = results;
     auto label = [&](const char* name) -> Ref<Text> {
         auto& text = Child(w, results, name).AddComponent<Text>();
@@ -216,11 +328,33 @@ Button& BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManag
     GameObject& doubleIt = Child(w, results, "DoubleRewardButton");
     doubleIt.AddComponent<Button>();
     figures.ResulDoubleRewardButton = doubleIt;
+    // Leaving the results: the menu's clip over the way back through the loader.
+    Button& back = MenuButton(w, results, "BackButton", info, "Resultomenu");
+    back.onClick.AddBinding(Ref<Component>(music), "PlayMenuSound");
     results.SetActive(false);
-    return play;
+    info.infoPanel->SetActive(false);
+    return {&canvas, &mainPanel, &info};
 }
 
-void BuildGameContent(World& w, GameObject& game, Button& play, MenuManager& switcher) {
+// On the game content's root: what entering play needs, whichever road enters it (the garage's
+// play button, the restart road, the next loop).
+class PlayEntry : public Component {
+  public:
+    Ref<HungerManger> meter;
+
+    // Before the content's starts: the chosen dinosaur's meter start reaches the meter first.
+    void OnEnable() override {
+        const PlayerManager* players = PlayerManager::instance.Get();
+        HungerManger* m = meter.Get();
+        if (!m || !players) return;
+        const int i = players->playerLevel;
+        if (i >= 0 && i < kDinosaurCount) m->hungers = kMeterStart[static_cast<size_t>(i)];
+    }
+    // The level is on now, its city built: its navigation mesh is made once, here.
+    void OnStart() override { BuildNavigation(World::Current()); }
+};
+
+void BuildGameContent(World& w, GameObject& game) {
     GameObject& sceneCamera = Child(w, game, "LevelCamera");
     sceneCamera.AddComponent<Camera>();
     sceneCamera.transform().SetPosition({0.f, 30.f, -40.f});
@@ -236,19 +370,11 @@ void BuildGameContent(World& w, GameObject& game, Button& play, MenuManager& swi
     Child(w, game, "Tutorial").AddComponent<TutorialManager>();
 
     UIManager& hud = BuildHud(game, controls, sceneCamera, HudOptions{});
+    BuildRoar(game, controls, hud);
     // After the HUD: the level's first spawns find the radar in place.
     BuildLevel(game);
-    // The chosen dinosaur's meter start reaches the meter before the game content starts it.
-    play.onClick.AddListener([meter = Ref<HungerManger>(hud.GetComponent<HungerManger>())] {
-        const PlayerManager* players = PlayerManager::instance.Get();
-        HungerManger* m = meter.Get();
-        if (!m || !players) return;
-        const int i = players->playerLevel;
-        if (i >= 0 && i < kDinosaurCount) m->hungers = kMeterStart[static_cast<size_t>(i)];
-    });
-    play.onClick.AddBinding(Ref<Component>(switcher), "GamePlay");
-    // The level is on now, its city built: its navigation mesh is made once, here.
-    play.onClick.AddListener([] { BuildNavigation(World::Current()); });
+    BuildMissions(game, hud);
+    game.AddComponent<PlayEntry>().meter = hud.GetComponent<HungerManger>();
     GameObject& rain = Child(w, game, "Rain");
     rain.SetActive(false);
     hud.Rain = rain;
@@ -271,23 +397,33 @@ void BuildMainScene(World& w) {
     GameObject& game = w.CreateObject("GameContent");
     switcher.MenuContant = menu;
     switcher.GameContant = game;
-    Button& play = BuildMenu(w, menu, switcher, results);
-    BuildGameContent(w, game, play, switcher);
-    // The game content waits for the play button.
+    const Menu m = BuildMenu(w, menu, switcher, results);
+    (void)m;
+    BuildGameContent(w, game);
+    BindRewardedButtons(game);
+    // The game content waits for the garage's play button.
     game.SetActive(false);
 }
 
 void RegisterScenes(World& world) {
+    world.RegisterScene(kLoaderScene, "Loader", BuildLoaderScene);
     world.RegisterScene(kMainScene, "Main", BuildMainScene);
+    world.RegisterScene(kNextScene, "Next", BuildNextScene);
+}
+
+int StoredSelection() {
+    const int i = Prefs::GetInt(StringKeys::Key_PlayerSelected, 0);
+    if (i >= 0 && i < kDinosaurCount) return i;
+    Log::Error("The stored selected dinosaur " + std::to_string(i) +
+               " is not a dinosaur index; dinosaur 0 is used.");
+    return 0;
 }
 
 bool PressPlay(World& world) {
-    const MenuManager* menu = MenuManager::instance.Get();
-    const GameObject* panel = menu ? menu->MainPanel.Get() : nullptr;
-    const Transform* t = panel ? panel->transform().Find("PlayButton") : nullptr;
-    Button* play = t ? t->gameObject().GetComponent<Button>() : nullptr;
-    if (!play || !play->IsInteractable()) return false;
-    world.Module<UiModule>().QueueClick(*play);
+    (void)world;
+    MenuManager* menu = MenuManager::instance.Get();
+    if (!menu || !menu->MenuContant || !menu->MenuContant->activeSelf()) return false;
+    menu->GamePlay();
     return true;
 }
 
@@ -371,6 +507,7 @@ void DescribeState(std::ostream& out) {
     std::snprintf(line, sizeof line, "ambient light: %.2f %.2f %.2f\n", static_cast<double>(a.r),
                   static_cast<double>(a.g), static_cast<double>(a.b));
     out << line;
+    DescribeMissions(out);
 }
 
 }  // namespace game::data

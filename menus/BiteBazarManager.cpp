@@ -1,5 +1,9 @@
 #include "menus/BiteBazarManager.hpp"
 
+#include "menus/CarGarageHandler.hpp"
+#include "menus/RexNameManger.hpp"
+#include "platform/core/Log.hpp"
+
 namespace game {
 
 namespace {
@@ -20,6 +24,10 @@ void BiteBazarManager::Messages(platform::MessageTable& t) {
 }
 
 void BiteBazarManager::MenuToBiiteBazar() {
+    if (CarGarageHandler* garage = CarGarageHandler::instance.Get())
+        garage->AllFalse();
+    else
+        platform::Log::Warning("BiteBazarManager: no garage; its models stay as they are.");
     SetActive(Mainpanel, false);
     SetActive(BiteBazrPanel, true);
     GemspanelinerShow();
@@ -28,6 +36,10 @@ void BiteBazarManager::MenuToBiiteBazar() {
 void BiteBazarManager::BiiteBazarToMenu() {
     SetActive(Mainpanel, true);
     SetActive(BiteBazrPanel, false);
+    if (CarGarageHandler* garage = CarGarageHandler::instance.Get())
+        garage->LoadContant(garage->current);
+    else
+        platform::Log::Warning("BiteBazarManager: no garage; no dinosaur is shown again.");
 }
 
 void BiteBazarManager::HideAll() {
@@ -51,6 +63,15 @@ void BiteBazarManager::GoalsPanelShow() {
     SetActive(ForYouPanel, true);
 }
 
-void BiteBazarManager::UpdateText() {}
+void BiteBazarManager::UpdateText() {
+    platform::StyledText* label = NameText.Get();
+    const CarGarageHandler* garage = CarGarageHandler::instance.Get();
+    const RexNameManger* names = RexNameManger::instance.Get();
+    if (!label || !garage || !names) {
+        platform::Log::Warning("BiteBazarManager: no name label, garage or names; the name stays.");
+        return;
+    }
+    label->text = names->ReturnMyName(garage->current);
+}
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #include "menus/InfoPanelManger.hpp"
 
+#include "menus/AbilitiesManager.hpp"
+#include "menus/CarGarageHandler.hpp"
+#include "menus/RexNameManger.hpp"
+#include "menus/UpgradeHandler.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
@@ -72,6 +76,10 @@ void InfoPanelManger::Infortomenu() {
     Trigger("MenuCamBack");
     SetActive(Mainpanel, true);
     SetActive(infoPanel, false);
+    if (UpgradeHandler* upgrades = upgradeHandler.Get())
+        upgrades->ResetOnUpdateRequiedInGame();
+    else
+        platform::Log::Warning("InfoPanelManger: upgradeHandler is not set.");
 }
 
 void InfoPanelManger::Resultomenu() {
@@ -88,10 +96,23 @@ void InfoPanelManger::HideAll() {
 void InfoPanelManger::infpanelinerShow() {
     HideAll();
     UpdateText();
+    if (AbilitiesManager* stats = AbilitiesManager::instance.Get())
+        stats->UpdatePlayerInfo();
+    else
+        platform::Log::Warning("InfoPanelManger: no AbilitiesManager; the stats stay as they are.");
     SetActive(infoPaneliner, true);
 }
 
-void InfoPanelManger::UpdateText() {}
+void InfoPanelManger::UpdateText() {
+    platform::StyledText* label = NameText.Get();
+    const CarGarageHandler* garage = CarGarageHandler::instance.Get();
+    const RexNameManger* names = RexNameManger::instance.Get();
+    if (!label || !garage || !names) {
+        platform::Log::Warning("InfoPanelManger: no name label, garage or names; the name stays.");
+        return;
+    }
+    label->text = names->ReturnMyName(garage->current);
+}
 
 void InfoPanelManger::updatesPanelShow() {
     HideAll();

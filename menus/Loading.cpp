@@ -1,5 +1,8 @@
 #include "menus/Loading.hpp"
 
+#include <string>
+
+#include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "state/StringKeys.hpp"
 
@@ -11,6 +14,13 @@ void Loading::OnCreate() {
     if (Level > 1) {
         platform::Prefs::SetInt(StringKeys::Key_Loading, 1);
         loadindtime = 3.f;
+    }
+    // The loader itself, or an index past the game's scenes, would keep the player here for good.
+    if (Level < 1 || Level >= platform::World::Current().sceneCount()) {
+        platform::Log::Warning("Loading: the stored scene " + std::to_string(Level) +
+                               " is not a scene to load; loading the main scene.");
+        Level = 1;
+        platform::Prefs::SetInt(StringKeys::Key_Loading, 1);
     }
 }
 

@@ -148,15 +148,18 @@ TEST(RunnerTest, RunsTheMainSceneAndKeepsTheBalancesItLoaded) {
                                game::FinancialManager::Encrypt("1250", key));
     platform::Prefs::Close();
 
+    // The loader's 5 s, then a second of the main scene's menu.
     app::Options o;
     o.headless = true;
-    o.seconds = 1;
+    o.seconds = 6;
     o.dataDir = dir.path;
     std::ostringstream out;
     EXPECT_EQ(app::Run(o, out), 0);
     const std::string text = out.str();
-    EXPECT_NE(text.find("dinogame: loaded scene 1 (Main)"), std::string::npos) << text;
-    EXPECT_NE(text.find("dinogame: ran 60 frames, 1.00 simulated seconds"), std::string::npos)
+    const size_t loader = text.find("dinogame: loaded scene 0 (Loader)\n");
+    ASSERT_NE(loader, std::string::npos) << text;
+    EXPECT_NE(text.find("dinogame: loaded scene 1 (Main)\n", loader), std::string::npos) << text;
+    EXPECT_NE(text.find("dinogame: ran 360 frames, 6.00 simulated seconds"), std::string::npos)
         << text;
     EXPECT_NE(text.find("wallet: 1250 coins, 0 gems (labels \"1,250\" and \"0\")"),
               std::string::npos)
