@@ -245,9 +245,9 @@ void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
             area.SetActive(false);
             body.AbilityArea = area.transform();
         }
-        // The bite reports its catches of a mission fight here.
-        if (!pieces.menuModel) root.AddComponent<PlayerFightController>();
     }
+    // The fight areas hand it their fight; the bite reports its catches here.
+    if (!pieces.menuModel) root.AddComponent<PlayerFightController>();
     if (pieces.health) {
         auto& health = root.AddComponent<PlayerHealth>();
         health.useHitSounds = true;
