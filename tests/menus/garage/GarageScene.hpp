@@ -23,6 +23,7 @@
 #include "platform/ui/StyledText.hpp"
 #include "platform/ui/UiModule.hpp"
 #include "state/CashShow.hpp"
+#include "state/ChangeLightColor.hpp"
 #include "state/FinancialManager.hpp"
 #include "state/PlayerManager.hpp"
 #include "state/StringKeys.hpp"
@@ -37,6 +38,7 @@ inline void BuildScene(platform::World& w) {
     platform::GameObject& managers = w.CreateObject("GameManagers");
     managers.AddComponent<game::FinancialManager>();
     managers.AddComponent<game::PlayerManager>().playerLevel = -1;
+    managers.AddComponent<game::ChangeLightColor>();  // the hand-over sets the light
     auto& menu = w.CreateObject("MenuManager").AddComponent<game::MenuManager>();
     platform::GameObject& menuContent = w.CreateObject("MenuContent");
     platform::GameObject& game = w.CreateObject("GameContent");

@@ -215,6 +215,7 @@ TEST_F(StageTest, AnAbilityDinosaurRoarsInTheZoneEveryFiveSecondsWithOnlyItsArea
     const std::vector<platform::GameObject*> areas = Areas();
     for (size_t a = 0; a < areas.size(); ++a) EXPECT_EQ(areas[a]->activeSelf(), a == 2) << a;
     EXPECT_TRUE(Walker(8).abilityarea->activeSelf());
+    EXPECT_FALSE(model.GetComponent<game::MenuRoarHandler>()->sound->activeSelf());
     tw.Seconds(5.f);
     EXPECT_EQ(count.roars, 2);
     tw.Seconds(5.f);
