@@ -5,6 +5,7 @@
 #include "menus/UnwantedHelper.hpp"
 #include "platform/core/Log.hpp"
 #include "player/PlayerSpawner.hpp"
+#include "run/AchivementManger.hpp"
 #include "tests/menus/garage/GarageScene.hpp"
 
 namespace garage_test {
@@ -150,6 +151,20 @@ TEST_F(UpgradeTest, AllFourAtFiveShowsMaxEvenWithoutAnAchievementService) {
     EXPECT_EQ(WhiteSegments(*Upgrades().menuBar), 10);
     EXPECT_EQ(Upgrades().MenuRexLeveText->text, "LVL1");
     EXPECT_EQ(WhiteSegments(*Upgrades().radarBar), 5);
+}
+
+TEST_F(UpgradeTest, AllFourAtFiveShowsMaxAndAsksForTheAchievement) {
+    StoreLevels(9, 5, 5, 5, 5);
+    Show(9);
+    MakeObject("Achievements").AddComponent<game::AchivementManger>();
+    tw.Frame();
+    LogCapture log;
+    Upgrades().UpdateBars();
+    EXPECT_EQ(Upgrades().MenuRexLeveText->text, "MAX");
+    // No sign-in service here: the manager says so, which shows the report was asked for.
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "AchivementManger: no GamesServiceAuthentication in the scene."));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "10barsamountforRex is"));
 }
 
 TEST_F(UpgradeTest, ABarClampsToItsSegments) {
