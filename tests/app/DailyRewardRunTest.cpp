@@ -80,9 +80,8 @@ TEST_F(DailyRewardRunTest, ClaimsDayOneThenDayTwoADayLater) {
     EXPECT_EQ(day, 1);
     // Claimed on the device's day, by the kit's clock: minutes into the job.
     EXPECT_EQ(time.rfind("2031-05-10T09:", 0), 0u) << time;
-    std::ostringstream line;
-    app::DescribeDailyReward(line);
-    EXPECT_EQ(line.str(), "daily reward: day 1 claimed, 100 coins\n");
+    // The summary says so.
+    EXPECT_NE(text.find("\ndaily reward: day 1 claimed, 100 coins\n"), std::string::npos) << text;
 
     // A day on: day 2, an even day, paid twice through the rewarded ad.
     clock.Set(morning + std::chrono::hours{25});
@@ -94,13 +93,14 @@ TEST_F(DailyRewardRunTest, ClaimsDayOneThenDayTwoADayLater) {
     std::tie(day, time) = Stored();
     EXPECT_EQ(day, 2);
     EXPECT_EQ(time.rfind("2031-05-11T10:", 0), 0u) << time;
-    line.str("");
-    app::DescribeDailyReward(line);
-    EXPECT_EQ(line.str(), "daily reward: day 2 claimed, 300 coins (doubled by the rewarded ad)\n");
+    EXPECT_NE(text.find("\ndaily reward: day 2 claimed, 300 coins (doubled by the rewarded ad)\n"),
+              std::string::npos)
+        << text;
 
     // The same day again: nothing to claim.
     text = Play();
     EXPECT_TRUE(app::DailyClaims().empty()) << text;
+    EXPECT_NE(text.find("\ndaily reward: nothing claimed\n"), std::string::npos) << text;
     EXPECT_EQ(Stored().first, 2);
 }
 
