@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/AutoPlay.hpp"
+#include "app/AutoPlayDaily.hpp"
 #include "app/MenuPlay.hpp"
 #include "data/DinosaurTables.hpp"
 #include "data/Scenes.hpp"
@@ -80,7 +81,7 @@ std::string Number(double v) {
 
 std::string Usage() {
     return "usage: dinogame --headless [--seconds S] [--frame-time F] [--data-dir DIR] [--seed N]\n"
-           "                [--dinosaur N] [--hunt-seconds S] [--runs N]\n"
+           "                [--dinosaur N] [--hunt-seconds S] [--runs N] [--catalogue URL]\n"
            "  --headless      play without a window, the autoplay at the menus and the controls\n"
            "  --seconds S     stop after S simulated seconds (default: after the last run)\n"
            "  --frame-time F  simulated seconds per frame, 0.001 to 1/3 (default 1/60)\n"
@@ -90,7 +91,10 @@ std::string Usage() {
            "                  (default: the stored selection, or one the wallet can unlock)\n"
            "  --hunt-seconds S  the autoplay hunts for S seconds of play, then only wanders\n"
            "                  (default: it hunts the whole run)\n"
-           "  --runs N        runs in a row, each from the loader through the garage (default 1)\n";
+           "  --runs N        runs in a row, each from the loader through the garage (default 1)\n"
+           "  --catalogue URL the game-catalogue service's https:// base address (path "
+           "/api/games;\n"
+           "                  default: none, so no ads are allowed)\n";
 }
 
 std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Options& o) {
@@ -278,6 +282,7 @@ int Run(const Options& options, std::ostream& out) {
         out << "autoplay: " << c.targets << " targets, " << c.unsticks << " given up, " << c.attacks
             << " attacks, " << c.boosts << " boosts, " << c.radars << " radars, " << c.jumps
             << " jumps, " << c.leans << " leans\n";
+        DescribeDailyReward(out);
         game::data::DescribeGamesService(out);
     }  // the scene's destroy callbacks save what they own
 

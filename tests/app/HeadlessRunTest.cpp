@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/Runner.hpp"
 #include "data/DinosaurTables.hpp"
@@ -89,10 +90,24 @@ struct Results {
     int score, survival, bonus, coins, artefactCoins, total, kills, gems;
 };
 
+// What the daily reward paid on the way through the menu: coins and gems of its line.
+std::pair<int, int> DailyPaid(const Played& r) {
+    const std::string line = r.After("daily reward: ");
+    int coins = 0, gems = 0;
+    for (size_t at = line.find("claimed, "); at != std::string::npos;
+         at = line.find("claimed, ", at + 1)) {
+        int n = 0;
+        char unit[8] = {};
+        if (std::sscanf(line.c_str() + at, "claimed, %d %7s", &n, unit) != 2) continue;
+        (std::string(unit).rfind("gem", 0) == 0 ? gems : coins) += n;
+    }
+    return {coins, gems};
+}
+
 // The results panel's figures, held to the rules that make them: every kill pays 100 to 299
 // coins (a gem dinosaur a gem instead) and scores at least 100; every artefact scores 1000 and
 // pays its 50, 100 or 150 coins; the survival bonus follows the clock; the total adds them up
-// and is what a fresh wallet holds after the run.
+// and, with the daily reward claimed in the menu, is what a fresh wallet holds after the run.
 Results ExpectTheRules(const Played& r) {
     Results f{};
     f.score = r.Figure("score");
@@ -111,8 +126,10 @@ Results ExpectTheRules(const Played& r) {
     f.gems = -1;
     EXPECT_EQ(std::sscanf(r.After("wallet: ").c_str(), "%d coins, %d gems", &wallet, &f.gems), 2)
         << r.text;
-    EXPECT_EQ(wallet, f.total) << r.text;
+    const auto [dailyCoins, dailyGems] = DailyPaid(r);
+    EXPECT_EQ(wallet, f.total + dailyCoins) << r.text;
     // Gem dinosaurs are the kills that paid a gem.
+    f.gems -= dailyGems;
     EXPECT_LE(f.gems, f.kills) << r.text;
     EXPECT_GE(f.coins, 100 * (f.kills - f.gems)) << r.text;
     EXPECT_LE(f.coins, 299 * (f.kills - f.gems)) << r.text;
@@ -178,7 +195,9 @@ TEST_P(EveryDinosaursRun, HuntsItsLevelToTheResults) {
 
 INSTANTIATE_TEST_SUITE_P(Dinosaurs, EveryDinosaursRun, ::testing::Range(0, 12));
 
-TEST_F(HeadlessRunTest, PlaysTheStoredSelectionAndSurvivesABadOne) {
+// The garage shows the stored selection and the thumb plays it (borrowed when it is locked); a
+// stored selection that is no dinosaur is refused, logged, and dinosaur 0 plays.
+TEST_F(HeadlessRunTest, PlaysTheStoredSelectionAndRefusesABadOne) {
     Store(game::StringKeys::Key_PlayerSelected, 3);
     app::Options o;
     o.frameTime = 1.f / 16.f;
@@ -187,20 +206,61 @@ TEST_F(HeadlessRunTest, PlaysTheStoredSelectionAndSurvivesABadOne) {
     EXPECT_TRUE(r.Has("dinogame: playing dinosaur 3")) << r.text;
     ExpectTheRules(r);
 
-    // A selection no template is there for: nothing spawns, the level stays empty, and the run
-    // still ends when the meter does.
-    Store(game::StringKeys::Key_PlayerSelected, 12);
-    platform::LogCapture log;
-    r = Play(o, false);
-    EXPECT_EQ(r.code, 0) << r.text;
-    EXPECT_TRUE(
-        log.Contains(platform::LogLevel::Error,
-                     "PlayerSpawner: no camera template for dinosaur 12; nothing spawned."));
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
-                             "LevelContrller: no spawner object for dinosaur 12; the level "
-                             "stays empty."));
-    EXPECT_TRUE(r.Has("results: survival time \"01 40\"")) << r.text;
-    EXPECT_TRUE(r.Has("results: kills \"0\"")) << r.text;
+    for (const int bad : {12, -1}) {
+        Store(game::StringKeys::Key_PlayerSelected, bad);
+        platform::LogCapture log;
+        r = Play(o, false);
+        EXPECT_EQ(r.code, 0) << r.text;
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                                 "The stored selected dinosaur " + std::to_string(bad) +
+                                     " is not a dinosaur index; dinosaur 0 is used."))
+            << bad;
+        EXPECT_TRUE(r.Has("dinogame: playing dinosaur 0")) << r.text;
+        EXPECT_NE(r.Figure("kills"), -1) << r.text;
+    }
+}
+
+// Runs in a row, each from the loader through the menu and the garage and back to the loader, each
+// scene freshly built from the store: the wallet carries over from run to run.
+TEST_F(HeadlessRunTest, RunsInARowGoThroughTheLoaderAndCarryTheWallet) {
+    Store("TutorialCompleted", 1);  // the meter runs from the first frame
+    app::Options o;
+    o.frameTime = 1.f / 16.f;
+    o.huntSeconds = 20;
+    o.runs = 3;
+    const Played r = Play(o, false);
+    ASSERT_EQ(r.code, 0) << r.text;
+    EXPECT_TRUE(r.Has("dinogame: 3 of 3 runs played")) << r.text;
+    auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = r.text.find(line + "\n"); at != std::string::npos;
+             at = r.text.find(line + "\n", at + 1))
+            ++n;
+        return n;
+    };
+    // The start and each run's way back reach the loader; each run has its own main scene.
+    EXPECT_EQ(count("dinogame: loaded scene 0 (Loader)"), 4u) << r.text;
+    EXPECT_EQ(count("dinogame: loaded scene 1 (Main)"), 3u) << r.text;
+    // In order: each run's results and the wallet after it, which adds that run's total.
+    int wallet = 0;
+    size_t at = 0;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        at = r.text.find("dinogame: run " + std::to_string(run) + " of 3\n", at);
+        ASSERT_NE(at, std::string::npos) << r.text;
+        const size_t totalAt = r.text.find("results: total coins \"", at);
+        const size_t walletAt = r.text.find("\nwallet: ", at);
+        ASSERT_NE(totalAt, std::string::npos);
+        ASSERT_NE(walletAt, std::string::npos);
+        int total = -1, coins = -1;
+        ASSERT_EQ(std::sscanf(r.text.c_str() + totalAt, "results: total coins \"%d", &total), 1);
+        ASSERT_EQ(std::sscanf(r.text.c_str() + walletAt, "\nwallet: %d", &coins), 1);
+        // The first visit to the menu claims the day's prize.
+        const int daily = run == 1 ? DailyPaid(r).first : 0;
+        EXPECT_EQ(coins, wallet + total + daily) << r.text;
+        wallet = coins;
+        at = walletAt;
+    }
 }
 
 TEST_F(HeadlessRunTest, SecondsCapTheRunBeforeItsResults) {

@@ -46,6 +46,7 @@
 #include "world/EnemyDemageHandler.hpp"
 #include "world/EnemyParticleManager.hpp"
 #include "world/EnemyPredators.hpp"
+#include "world/ExportFight/FightManager.hpp"
 #include "world/LevelContrller.hpp"
 #include "world/ParticleManager.hpp"
 #include "world/RandomCoinGenerator.hpp"
@@ -66,11 +67,13 @@ class LevelDataTest : public app_test::MainSceneFixture {
         Play(index);
         for (int i = 0; i < 10; ++i) Frame();
     }
-    // The live, placed dinosaurs of a tag (the spawners' parent holds them).
+    // The live, placed dinosaurs of a tag (the spawners' parent holds them; a mission fight's
+    // prey are its own).
     static std::vector<GameObject*> Placed(const std::string& tag) {
         std::vector<GameObject*> out;
         for (GameObject* o : platform::World::Current().FindGameObjectsWithTag(tag))
-            if (!o->destroyPending()) out.push_back(o);
+            if (!o->destroyPending() && !o->GetComponentInParent<game::FightManager>())
+                out.push_back(o);
         return out;
     }
 };

@@ -5,6 +5,7 @@
 
 #include "app/Runner.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/services/LocalClock.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SaveKit.hpp"
 #include "state/FinancialManager.hpp"
@@ -30,10 +31,12 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
     EXPECT_EQ(o.seconds, std::nullopt);  // until the results
     EXPECT_EQ(app::FrameCount(o), app::kMaxFrames);
     EXPECT_EQ(app::ParseArgs({"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x", "--seed",
-                              "7", "--dinosaur", "11", "--hunt-seconds", "30"},
+                              "7", "--dinosaur", "11", "--hunt-seconds", "30", "--runs", "4"},
                              o),
               std::nullopt);
     EXPECT_EQ(o.huntSeconds, 30.0);
+    EXPECT_EQ(o.runs, 4);
+    EXPECT_EQ(app::Options{}.runs, 1);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
@@ -72,6 +75,11 @@ TEST(RunnerTest, ParsesOptionsAndRejectsBadOnes) {
              Bad{{"--hunt-seconds"}, "--hunt-seconds needs a value"},
              Bad{{"--hunt-seconds", "-2"}, "bad --hunt-seconds: -2 (must be 0 or more)"},
              Bad{{"--hunt-seconds", "inf"}, "bad --hunt-seconds: inf (must be 0 or more)"},
+             Bad{{"--runs"}, "--runs needs a value"},
+             Bad{{"--runs", "two"}, "bad --runs: two"},
+             Bad{{"--runs", "0"}, "bad --runs: 0 (must be from 1 to 10000)"},
+             Bad{{"--runs", "-3"}, "bad --runs: -3 (must be from 1 to 10000)"},
+             Bad{{"--runs", "10001"}, "bad --runs: 10001 (must be from 1 to 10000)"},
              Bad{{"--fly"}, "unknown option --fly"},
          }) {
         app::Options x;
@@ -114,6 +122,11 @@ TEST(RunnerTest, BadArgumentsExitWithStatus2AndAMessage) {
     EXPECT_EQ(app::Run(o, out), 2);
     EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
                              "dinogame: bad dinosaur -1 (must be from 0 to 11)"));
+    o.dinosaur.reset();
+    o.runs = 0;
+    EXPECT_EQ(app::Run(o, out), 2);
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Error, "dinogame: bad runs 0 (must be from 1 to 10000)"));
 }
 
 TEST(RunnerTest, ReportsTheSecondsReallySimulated) {
@@ -146,6 +159,9 @@ TEST(RunnerTest, RunsTheMainSceneAndKeepsTheBalancesItLoaded) {
     const auto key = game::WalletSettings::Current().encryptionKey;
     platform::Prefs::SetString(game::FinancialManager::CoinsKey,
                                game::FinancialManager::Encrypt("1250", key));
+    // Today's daily reward already claimed: the menu pays nothing into the wallet.
+    platform::Prefs::SetInt("LastReward", 1);
+    platform::Prefs::SetString("LastRewardTime", platform::LocalClock::SystemNow().ToIso8601());
     platform::Prefs::Close();
 
     // The loader's 5 s, then a second of the main scene's menu.

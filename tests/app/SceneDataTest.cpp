@@ -222,6 +222,7 @@ TEST_F(SceneDataTest, TheRigsControlsActOnPressAndRelease) {
 }
 
 TEST_F(SceneDataTest, TheTimePanelRevivesForGems) {
+    platform::Prefs::SetInt("TutorialCompleted", 1);  // the tutorial holds the meter
     GameObject& dino = Spawn(0);
     game::FinancialManager::instance->AddGems(2);
     game::HungerManger::instance->Current = 0.5f;

@@ -31,6 +31,8 @@ class FlowScene : public ::testing::Test {
     FlowScene() {
         platform::AudioListener::SetVolume(1.f);  // process-wide: as a fresh launch has it
         platform::Prefs::Open(file());
+        // Past the first run's tutorial, which holds the meter: runs here end when it runs out.
+        platform::Prefs::SetInt("TutorialCompleted", 1);
         tw->Module<platform::StorageModule>();
         tw->Module<platform::InputModule>().SetSource(&input);
         game::data::RegisterScenes(tw.world());
