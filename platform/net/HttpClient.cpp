@@ -181,6 +181,9 @@ Task<HttpResponse> HttpClient::Send(Component& owner, HttpRequest request) {
         curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
         // A cached store would keep another request's authorities.
         curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        // Nor may a connection verified against them serve a later request: libcurl's reuse
+        // check does not see them, so one made now would be reused once they are dropped.
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     }
 
     switch (request.method) {

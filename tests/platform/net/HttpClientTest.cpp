@@ -189,6 +189,28 @@ TEST_F(HttpClientTest, OnlyHttpsIsSpokenAndAnUnreadableAuthorityFileFails) {
     EXPECT_TRUE(server.seen().empty());
 }
 
+// A server that keeps connections open: one made while its authority was trusted must not
+// carry a request sent after that trust is gone.
+TEST_F(HttpClientTest, AConnectionIsNotReusedOnceItsAuthorityIsNoLongerTrusted) {
+    nettest::HttpsServer server(
+        pki.server,
+        [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "text/plain"); },
+        /*keepAlive=*/true);
+    auto& http = HttpClient::Current();
+    Task<HttpResponse> trusted = http.Get(owner, server.Url("/x"));
+    Await(trusted);
+    ASSERT_TRUE(trusted.IsCompleted());
+    EXPECT_TRUE(trusted.Result().success) << trusted.Result().error;
+
+    Trust("");
+    Task<HttpResponse> t = http.Get(owner, server.Url("/x"));
+    Await(t);
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_FALSE(t.Result().success);
+    EXPECT_NE(t.Result().error.find("local issuer"), std::string::npos) << t.Result().error;
+    EXPECT_EQ(server.seen().size(), 1u);
+}
+
 TEST_F(HttpClientTest, AnAnswerForAnOwnerThatIsGoneIsDropped) {
     nettest::HttpsServer server(pki.server, [&](const httplib::Request&, httplib::Response& r) {
         server.Hold();

@@ -117,7 +117,9 @@ class HttpsServer {
   public:
     using Answer = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    HttpsServer(const Identity& identity, Answer answer)
+    // `keepAlive`: connections stay open for more requests (a second at most), as a real
+    // service's do.
+    HttpsServer(const Identity& identity, Answer answer, bool keepAlive = false)
         : server_(identity.cert.get(), identity.key.get()), answer_(std::move(answer)) {
         Require(server_.is_valid(), "the server's TLS context");
         // Routes, not a pre-routing hook: that runs before a body is read.
@@ -132,8 +134,12 @@ class HttpsServer {
         server_.Put(".*", handle);
         server_.Delete(".*", handle);
         server_.Post(".*", handle);
-        // One request a connection: the server then stops without waiting out a kept one.
-        server_.set_keep_alive_max_count(1);
+        // Otherwise one request a connection: the server then stops without waiting out a
+        // kept one.
+        if (keepAlive)
+            server_.set_keep_alive_timeout(1);
+        else
+            server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         Require(port_ > 0, "bind");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
