@@ -39,13 +39,20 @@ bool AdSdkRewardedAd::CanShowAd() const {
 }
 
 void AdSdkRewardedAd::Fire(const std::function<void()>& event) const {
-    if (!destroyed_ && event) event();
+    if (destroyed_ || !event) return;
+    // A handler may replace itself or let go of the ad: run a copy.
+    const std::function<void()> run = event;
+    run();
 }
 
 void AdSdkRewardedAd::Show(std::function<void(AdSdkReward)> onPaid) {
+    // The events below run the holder's code, which may release its last hold on this ad.
+    const std::shared_ptr<AdSdkRewardedAd> keep = weak_from_this().lock();
     if (!CanShowAd()) {
-        if (!destroyed_ && OnAdFullScreenContentFailed)
-            OnAdFullScreenContentFailed(AdSdkError{"The ad can not be shown."});
+        if (!destroyed_ && OnAdFullScreenContentFailed) {
+            const std::function<void(const AdSdkError&)> failed = OnAdFullScreenContentFailed;
+            failed(AdSdkError{"The ad can not be shown."});
+        }
         return;
     }
     shown_ = true;

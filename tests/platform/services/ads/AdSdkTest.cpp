@@ -149,6 +149,36 @@ TEST_F(AdSdkTest, PayOutArrivesAfterTheAdIsDestroyedButItsEventsDoNot) {
     EXPECT_EQ(closed, 0);
 }
 
+// The holder's handlers may let go of the ad while it is being shown (checked under ASan).
+TEST_F(AdSdkTest, AHandlerThatReleasesTheAdDuringTheShowLeavesTheShowWhole) {
+    std::shared_ptr<AdSdkRewardedAd> ad = LoadRewarded();
+    ASSERT_TRUE(ad);
+    std::vector<std::string> events;
+    ad->OnAdFullScreenContentOpened = [&] {
+        events.push_back("opened");
+        ad.reset();  // the last hold
+    };
+    std::weak_ptr<AdSdkRewardedAd> watch = ad;
+    int paid = 0;
+    ad->OnAdImpressionRecorded = [&] { events.push_back("impression"); };
+    ad->Show([&](AdSdkReward) { ++paid; });
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression"}));
+    tw.Frames(20);
+    EXPECT_EQ(paid, 1);
+
+    sdk.settings.rewardedShowable = false;
+    std::shared_ptr<AdSdkRewardedAd> stuck = LoadRewarded();
+    ASSERT_TRUE(stuck);
+    bool failed = false;
+    stuck->OnAdFullScreenContentFailed = [&](const AdSdkError&) {
+        stuck.reset();
+        failed = true;
+    };
+    stuck->Show([&](AdSdkReward) { ++paid; });
+    EXPECT_TRUE(failed);
+}
+
 TEST_F(AdSdkTest, EarlyCloseAndNotShowable) {
     sdk.settings.rewardedPaysOut = false;
     std::shared_ptr<AdSdkRewardedAd> ad = LoadRewarded();
