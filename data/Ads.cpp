@@ -1,5 +1,7 @@
 #include "data/Ads.hpp"
 
+#include <string>
+
 #include "AdsManager/AdsInit.hpp"
 #include "AdsManager/AdsManager.hpp"
 #include "AdsManager/CatalogueSettings.hpp"
@@ -18,17 +20,28 @@
 
 namespace game::data {
 
-void BindRewardedButtons(platform::GameObject& gameContent) {
-    UIManager* ui = gameContent.GetComponentInChildren<UIManager>(true);
-    platform::GameObject* button = ui ? ui->FreeReviveButton.Get() : nullptr;
+namespace {
+
+void BindRewarded(platform::GameObject* button, int reward, const char* what) {
     platform::Button* click = button ? button->GetComponent<platform::Button>() : nullptr;
     if (!click) {
-        platform::Log::Error("Ads: no free-revive button on the HUD to bind.");
+        platform::Log::Error(std::string("Ads: no ") + what + " on the HUD to bind.");
         return;
     }
     auto& rewarded = button->AddComponent<RewardedAdsButton>();
-    click->onClick.AddBinding(platform::Ref<platform::Component>(rewarded), "ShowAd",
-                              kFreeReviveReward);
+    click->onClick.AddBinding(platform::Ref<platform::Component>(rewarded), "ShowAd", reward);
+}
+
+}  // namespace
+
+void BindRewardedButtons(platform::GameObject& gameContent) {
+    UIManager* ui = gameContent.GetComponentInChildren<UIManager>(true);
+    BindRewarded(ui ? ui->FreeReviveButton.Get() : nullptr, kFreeReviveReward,
+                 "free-revive button");
+    platform::GameObject* panel = ui ? ui->DoubleRewardPanel.Get() : nullptr;
+    platform::Transform* doubleIt = panel ? panel->transform().Find("DoubleItButton") : nullptr;
+    BindRewarded(doubleIt ? &doubleIt->gameObject() : nullptr, kDoubleHuntReward,
+                 "double-it button on the double-reward panel");
 }
 
 AdsManager& BuildAds(platform::World& w) {

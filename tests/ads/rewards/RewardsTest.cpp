@@ -112,6 +112,22 @@ TEST_F(RewardsTest, TheHuntRewardIsPaidTwice) {
     EXPECT_FALSE(Hud()->DoubleRewardPanel->activeSelf());
 }
 
+TEST_F(RewardsTest, ThePanelsDoubleItButtonShowsTheAdThatPaysTheHuntTwice) {
+    Load();
+    Play();
+    Hud()->DoubleRewarPanelShow(150);
+    const int32_t coins = Wallet().coins;
+    platform::Transform* doubleIt = Hud()->DoubleRewardPanel->transform().Find("DoubleItButton");
+    ASSERT_TRUE(doubleIt);
+    tw->Module<platform::UiModule>().QueueClick(
+        *doubleIt->gameObject().GetComponent<platform::Button>());
+    tw.Frame();
+    EXPECT_EQ(Controller().RewardType, 6);
+    AfterAd();
+    EXPECT_EQ(Wallet().coins, coins + 300);
+    EXPECT_FALSE(Hud()->DoubleRewardPanel->activeSelf());
+}
+
 TEST_F(RewardsTest, TheDailyPrizeIsClaimedTwice) {
     Load();
     game::DailyRewardHandler* daily = game::DailyRewardHandler::instance.Get();
