@@ -39,6 +39,7 @@ struct TaskCoreBase {
     bool done = false;
     bool abandoned = false;  // the producer went away unfinished
     bool observed = false;   // someone awaited the task or read its outcome
+    bool taken = false;      // an await moved the result out
     std::exception_ptr error;
     // A task coroutine suspended on this task. Owned by the producer: resumed on completion,
     // destroyed (with its own awaiters after it) when the producer is dropped unfinished.
@@ -156,10 +157,12 @@ class [[nodiscard]] Task {
         core_->observed = true;
         return detail::DescribeFailure(core_->error);
     }
-    // The result of a completed task; rethrows its failure. Not for a task still running.
+    // The result of a completed task; rethrows its failure. Not for a task still running, nor
+    // for one whose result an await took.
     template <class U = T>
     requires(!std::is_void_v<U>) const U& Result() const {
         Check();
+        if (core_->taken) throw std::logic_error("The task's result was taken by its await.");
         return *core_->value;
     }
 
@@ -179,7 +182,12 @@ class [[nodiscard]] Task {
     }
     T await_resume() {
         Check();
-        if constexpr (!std::is_void_v<T>) return std::move(*core_->value);
+        if constexpr (!std::is_void_v<T>) {
+            // A second await would get what the first left behind: refuse it.
+            if (std::exchange(core_->taken, true))
+                throw std::logic_error("A task is awaited once.");
+            return std::move(*core_->value);
+        }
     }
 
   private:

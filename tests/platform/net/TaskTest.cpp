@@ -160,3 +160,32 @@ TEST(TaskTest, WorkDroppedUnfinishedFreesItsAwaitersAndFailsARoutine) {
 }
 
 }  // namespace
+
+// Awaits a task it does not own, as two awaiters of one task would.
+struct SharedAwaiter : platform::Component {
+    std::string got = "-";
+    std::string failure;
+    Routine Await(Task<std::string>* task) {
+        try {
+            got = co_await *task;
+        } catch (const std::logic_error& e) {
+            failure = e.what();
+        }
+    }
+};
+
+TEST(TaskTest, ASecondAwaitIsRefusedRatherThanGivenAnEmptyResult) {
+    testing_support::TestWorld tw;
+    auto& first = testing_support::MakeObject().AddComponent<SharedAwaiter>();
+    auto& second = testing_support::MakeObject().AddComponent<SharedAwaiter>();
+    TaskSource<std::string> source;
+    Task<std::string> t = source.GetTask();
+    first.StartRoutine(first.Await(&t));
+    second.StartRoutine(second.Await(&t));
+    source.SetResult("Dino Hunt");
+    tw.Frame();
+    EXPECT_EQ(first.got, "Dino Hunt");
+    EXPECT_EQ(second.got, "-");
+    EXPECT_EQ(second.failure, "A task is awaited once.");
+    EXPECT_THROW((void)t.Result(), std::logic_error);
+}
