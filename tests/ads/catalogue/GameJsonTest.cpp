@@ -3,6 +3,7 @@
 // and anything else a format failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -73,6 +74,31 @@ TEST(GameJsonTest, AListGivesItsFirstRecord) {
     for (const char* text : {"[]", "{}", "null", "[1]", "[{\"GameID\":true}]", "["}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(FirstGameFromJson(text), GameFormatError);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The failure's text ends up in a log line: short and printable, however large or broken the
+// answer that caused it.
+TEST(GameJsonTest, AFormatFailureQuotesLittleOfAHugeOrNonUtf8Answer) {
+    const std::string big(1 << 20, 'a');
+    for (const std::string& text :
+         {"{\"GameName\":\"" + big + "\xFF\"}", "{\"GameName\":\"" + big,
+          "{\"GameID\":" + std::string(1 << 20, '9') + "}", std::string("{\"\xC3\x28\":1}")}) {
+        try {
+            (void)GameFromJson(text);
+            ADD_FAILURE() << "no failure";
+        } catch (const GameFormatError& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 300u);
+            EXPECT_EQ(what.rfind("the answer is not valid JSON: ", 0), 0u) << what.substr(0, 300);
+            EXPECT_TRUE(std::all_of(what.begin(), what.end(), [](char c) {
+                return c >= 0x20 && c < 0x7F;
+            })) << what.substr(0, 300);
+        }
     }
 }
 
