@@ -38,9 +38,13 @@ const HttpSettings& HttpSettings::Current() {
 }
 
 void HttpSettings::Set(HttpSettings settings) {
-    if (!std::isfinite(settings.timeoutSeconds) || settings.timeoutSeconds <= 0.f) {
-        Log::Warning("HTTP: a request time-out must be a positive number of seconds; keeping " +
-                     std::to_string(SettingsSlot().timeoutSeconds) + ".");
+    // Bounded: a huge one would not fit libcurl's milliseconds, which then sets no time-out.
+    if (!std::isfinite(settings.timeoutSeconds) || settings.timeoutSeconds <= 0.f ||
+        settings.timeoutSeconds > kMaxTimeoutSeconds) {
+        Log::Warning(
+            "HTTP: a request time-out must be more than 0 and at most 3600 seconds; "
+            "keeping " +
+            std::to_string(SettingsSlot().timeoutSeconds) + ".");
         settings.timeoutSeconds = SettingsSlot().timeoutSeconds;
     }
     SettingsSlot() = std::move(settings);

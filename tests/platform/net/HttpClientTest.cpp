@@ -230,21 +230,25 @@ TEST_F(HttpClientTest, AnAnswerForAnOwnerThatIsGoneIsDropped) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(HttpSettingsTest, ATimeOutMustBeAPositiveNumber) {
+TEST(HttpSettingsTest, ATimeOutMustBeMoreThanZeroAndAtMostAnHour) {
     platform::LogCapture log;
     HttpSettings s;
     s.timeoutSeconds = 3.f;
     HttpSettings::Set(s);
+    // Too large for libcurl's milliseconds, 1e30 would leave a request with no time-out.
     for (float bad : {0.f, -1.f, std::numeric_limits<float>::infinity(),
-                      std::numeric_limits<float>::quiet_NaN()}) {
+                      std::numeric_limits<float>::quiet_NaN(), 3601.f, 1e30f}) {
         s.timeoutSeconds = bad;
         HttpSettings::Set(s);
         EXPECT_EQ(HttpSettings::Current().timeoutSeconds, 3.f);
     }
     EXPECT_EQ(log.Count(platform::LogLevel::Warning,
-                        "HTTP: a request time-out must be a positive number of seconds; keeping "
-                        "3.000000."),
-              4u);
+                        "HTTP: a request time-out must be more than 0 and at most 3600 "
+                        "seconds; keeping 3.000000."),
+              6u);
+    s.timeoutSeconds = 3600.f;
+    HttpSettings::Set(s);
+    EXPECT_EQ(HttpSettings::Current().timeoutSeconds, 3600.f);
     HttpSettings::Reset();
     EXPECT_EQ(HttpSettings::Current().timeoutSeconds, 10.f);
 }
