@@ -40,6 +40,12 @@ void TrexSoundManger::TrexBitePlay() {
     if (auto* s = Source(Bite, "TrexBitePlay", 8u)) s->Play();
 }
 void TrexSoundManger::TrexDeathRoarplay() {
+    // A death cuts the roar clip short before its stop event: without this the roar would run
+    // on through a revive, holding the spawners back and the roar controls hidden for good.
+    if (!isMenu)
+        if (const TrexButtonController* controls = TrexButtonController::instance.Get();
+            controls && controls->abilityStatus)
+            TrexRoarStop();
     if (auto* s = Source(DeathRoar, "TrexDeathRoarplay", 16u)) s->Play();
 }
 void TrexSoundManger::TrexDeathRoarStop() {

@@ -1,5 +1,6 @@
 // The sounds of a dinosaur model, played by its clips' events: steps, roar, bite, death roar. The
-// roar's stop also ends the roar of a run; on a garage model it only stops the sound.
+// roar's stop also ends the roar of a run; on a garage model it only stops the sound. A death
+// during a roar ends that roar as its stop would.
 #pragma once
 
 #include "platform/audio/AudioSource.hpp"

@@ -112,6 +112,43 @@ TEST_F(RoarTest, OnAGarageModelTheRoarsStopOnlyStopsTheSound) {
     for (platform::GameObject* o : originals) EXPECT_FALSE(o->activeSelf());
 }
 
+// The death clip cuts the roar clip before its stop: the death ends the roar, so a revived
+// dinosaur is not left roaring (spawners held back, roar controls hidden); a death with no roar
+// leaves a ready power ready.
+TEST_F(RoarTest, ADeathEndsARunningRoarAndARevivedDinosaurRoarsAgain) {
+    Build({.index = 9});
+    ASSERT_TRUE(UntilReady());
+    Body()->OnDeath();
+    tw.Frames(60);
+    ASSERT_EQ(AnimState(), "Death");
+    EXPECT_FALSE(power->isstart);
+    EXPECT_EQ(ShownButtons(), std::vector<size_t>{9});
+    Body()->Revive();
+    tw.Frames(120);
+
+    TapRoar();
+    tw.Frames(30);
+    ASSERT_EQ(AnimState(), "Roar");
+    Body()->OnDeath();
+    tw.Frames(60);
+    ASSERT_EQ(AnimState(), "Death");
+    EXPECT_FALSE(controls->abilityStatus);
+    EXPECT_FALSE(Sounds()->TrexRoar->isPlaying());
+    EXPECT_TRUE(Sounds()->DeathRoar->isPlaying());
+    EXPECT_FALSE(roarCam->activeSelf());
+    EXPECT_TRUE(mainCam->activeSelf());
+    EXPECT_FALSE(flash->activeSelf());
+    EXPECT_FALSE(Part("Flame")->activeSelf());
+    for (platform::GameObject* o : originals) EXPECT_TRUE(o->activeSelf()) << o->name();
+    EXPECT_TRUE(power->isstart);
+
+    Body()->Revive();
+    ASSERT_TRUE(UntilReady());
+    TapRoar();
+    EXPECT_TRUE(controls->abilityStatus);
+    EXPECT_TRUE(UntilRoarEnds());
+}
+
 TEST_F(RoarTest, AMissingSourceIsToldOnceAndTheOthersStillPlay) {
     Build({.index = 0});
     game::TrexSoundManger& sounds = *Sounds();
