@@ -10,6 +10,22 @@ void SmoothRotation::Messages(platform::MessageTable& t) {
     t.Add("PrevRotation", &SmoothRotation::PrevRotation);
 }
 
+void SmoothRotation::OnEnable() {
+    if (!cutOff_) return;
+    cutOff_ = false;
+    SetButtons(true);
+}
+
+// Switching the object off ends its routine (disabling only the component does not): finish the
+// step so the table neither stays locked nor drifts. The buttons come back when it is on again,
+// not while it is being torn down.
+void SmoothRotation::OnDisable() {
+    if (!isRotating || gameObject().activeInHierarchy()) return;
+    transform().SetRotation(turnTarget_);
+    isRotating = false;
+    cutOff_ = true;
+}
+
 void SmoothRotation::OnUpdate() {
     // A drift the routine overwrites later in the same frame.
     if (isRotating)
@@ -56,6 +72,7 @@ platform::Routine SmoothRotation::PerformSmoothRotation(platform::Quaternion tar
     isRotating = true;
     SetButtons(false);
     const platform::Quaternion start = transform().rotation();
+    turnTarget_ = targetRotation;
     float elapsed = 0.f;
     while (elapsed < duration) {
         transform().SetRotation(platform::Slerp(start, targetRotation, elapsed / duration));

@@ -18,7 +18,9 @@ class SmoothRotation : public platform::Component {
     platform::Ref<platform::GameObject> NextButton;
     platform::Ref<platform::GameObject> prevButton;
 
+    void OnEnable() override;
     void OnUpdate() override;
+    void OnDisable() override;
 
     void NextRotation();
     void PrevRotation();
@@ -30,6 +32,9 @@ class SmoothRotation : public platform::Component {
     platform::Routine PerformRotation();
     platform::Routine PerformSmoothRotation(platform::Quaternion targetRotation, float duration);
     void SetButtons(bool enabled);
+
+    platform::Quaternion turnTarget_;  // where the running turn ends
+    bool cutOff_ = false;              // a turn was ended by switching the object off
 };
 
 }  // namespace game

@@ -166,6 +166,31 @@ TEST(Turntable, TurnsNinetyDegreesPerStepIgnoringPressesWhileTurning) {
     EXPECT_LT(platform::RotationAngle(start, table.transform().rotation()), 1e-3f);
 }
 
+// Leaving the garage mid-turn switches the turntable off, which ends its routine.
+TEST(Turntable, SwitchedOffMidTurnItEndsTheTurnAndTakesPressesAgain) {
+    testing_support::TestWorld tw;
+    platform::GameObject& table = MakeObject("Table");
+    auto& turn = table.AddComponent<game::SmoothRotation>();
+    platform::GameObject& next = MakeObject("Next");
+    auto& nextButton = next.AddComponent<platform::Button>();
+    turn.NextButton = next;
+    tw.Frame();
+    const platform::Quaternion start = table.transform().rotation();
+    turn.NextRotation();
+    tw.Frames(10);
+    table.SetActive(false);
+    tw.Frame();
+    table.SetActive(true);
+    tw.Seconds(2.f);
+    EXPECT_FALSE(turn.isRotating);
+    EXPECT_TRUE(nextButton.enabled());
+    // No drift while idle: the turn lands on its step.
+    EXPECT_NEAR(platform::RotationAngle(start, table.transform().rotation()), 90.f, 1e-3f);
+    turn.NextRotation();
+    tw.Seconds(1.2f);
+    EXPECT_NEAR(platform::RotationAngle(start, table.transform().rotation()), 180.f, 1e-3f);
+}
+
 TEST(RockBurst, OneEffectAtEachMenuPointEachTimeItIsEnabled) {
     testing_support::TestWorld tw;
     static const platform::Template rock{"Rock", [](platform::GameObject& r) { r.SetTag("Rock"); }};
