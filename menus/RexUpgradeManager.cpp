@@ -11,15 +11,26 @@ namespace game {
 
 namespace {
 constexpr int32_t kTopLevel = 5;
+
+// A level outside 0 to 5 (a hand-edited or corrupt store) would overflow the bars' sum and
+// could never be bought up from below zero: read it as the nearest end.
+int32_t StoredLevel(const std::string& key, int32_t fallback) {
+    const int32_t level = platform::Prefs::GetInt(key, fallback);
+    if (level >= 0 && level <= kTopLevel) return level;
+    const int32_t used = level < 0 ? 0 : kTopLevel;
+    platform::Log::Warning("RexUpgradeManager: level " + std::to_string(level) + " under " + key +
+                           " is outside 0 to 5; using " + std::to_string(used) + ".");
+    return used;
 }
+}  // namespace
 
 void RexUpgradeManager::LoadUpgradeLevels() {
     upgradeLevels.clear();
     for (const UpgradeAbles& u : rexUpgrades) {
-        upgradeLevels[u.BiteKey] = platform::Prefs::GetInt(u.BiteKey, u.Bite);
-        upgradeLevels[u.SpeedKey] = platform::Prefs::GetInt(u.SpeedKey, u.Speed);
-        upgradeLevels[u.BoostKey] = platform::Prefs::GetInt(u.BoostKey, u.Boost);
-        upgradeLevels[u.RadarKey] = platform::Prefs::GetInt(u.RadarKey, u.Radar);
+        upgradeLevels[u.BiteKey] = StoredLevel(u.BiteKey, u.Bite);
+        upgradeLevels[u.SpeedKey] = StoredLevel(u.SpeedKey, u.Speed);
+        upgradeLevels[u.BoostKey] = StoredLevel(u.BoostKey, u.Boost);
+        upgradeLevels[u.RadarKey] = StoredLevel(u.RadarKey, u.Radar);
     }
 }
 

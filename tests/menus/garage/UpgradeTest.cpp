@@ -220,6 +220,27 @@ TEST_F(UpgradeTest, CodesOutsideOneToFourAndUnknownIndicesSelectNothing) {
     EXPECT_EQ(Wallet().coins, 100000);
 }
 
+// A level outside 0 to 5 in the store is read as the nearest end of that range.
+TEST_F(UpgradeTest, StoredLevelsOutsideZeroToFiveAreReadAsTheNearestEnd) {
+    StoreLevels(2, -3, 0, 0, 0);
+    StoreLevels(3, 2147483647, 2147483647, 2147483647, 2147483647);
+    LogCapture log;
+    Show(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "RexUpgradeManager: level 2147483647 under RexUpgrade3_Bite is "
+                             "outside 0 to 5; using 5."));
+    EXPECT_EQ(Upgrades().menuslider->value(), 10.f);
+    EXPECT_EQ(WhiteSegments(*Upgrades().menuBar), 10);
+    EXPECT_FALSE(Rules().UpgradeAbilityForFree(3, 1));
+    // A negative level buys its first level at the first price.
+    game::RexUpgradeManager& rules = Rules();
+    EXPECT_EQ(rules.GetUpgradeLevel(Row(2).BiteKey), 0);
+    SetBalance(Row(2).upgradeCostsInCoins[0], 0);
+    EXPECT_TRUE(rules.UpgradeAbilityForCoins(2, 1));
+    EXPECT_EQ(Wallet().coins, 0);
+    EXPECT_EQ(Committed(Row(2).BiteKey), 1);
+}
+
 TEST_F(UpgradeTest, TwoDinosaursNamingOneKeyShareItsLevel) {
     Launch();
     game::RexUpgradeManager& rules = Rules();
