@@ -83,6 +83,14 @@ void CameraPath::OnUpdate() {
     }
 }
 
+// Switched off inside the roar zone (browsing on before it walked out) sends no exit: it has left
+// the zone all the same, so it does not come back roaring or showing its effect from the side.
+void CameraPath::OnDisable() {
+    if (!isAbilityEnter || gameObject().activeInHierarchy()) return;
+    isAbilityEnter = false;
+    ActiveAbilityArea(false);
+}
+
 void CameraPath::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag(kRoarZoneTag)) return;
     platform::Animator* a = Animation();

@@ -28,6 +28,7 @@ class CameraPath : public platform::Component {
 
     void OnStart() override;
     void OnUpdate() override;
+    void OnDisable() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
 

@@ -256,6 +256,28 @@ TEST_F(StageTest, AnAbilityDinosaurRoarsInTheZoneEveryFiveSecondsWithOnlyItsArea
     EXPECT_EQ(count.roars, 3);
 }
 
+// Browsing on before the old model is out of the zone switches it off inside it: no exit comes.
+TEST_F(StageTest, AModelSwitchedOffInTheZoneLeavesItAndWalksBackInWithoutItsEffect) {
+    Store(game::StringKeys::Key_PlayerSelected, 8);
+    Launch();
+    OpenGarage();
+    tw.Seconds(1.f);
+    ASSERT_TRUE(Walker(8).isAbilityEnter);
+    Garage().NextButton();
+    tw.Frame();
+    Garage().NextButton();  // model 8 off, still inside the zone
+    tw.Frame();
+    ASSERT_FALSE(ModelOn(8));
+    EXPECT_FALSE(Walker(8).isAbilityEnter);
+    Garage().ButtomRexButton(8);
+    tw.Frames(2);  // walking in from the side, short of the zone
+    EXPECT_FALSE(Walker(8).isAbilityEnter);
+    EXPECT_FALSE(Walker(8).abilityarea->activeSelf());
+    tw.Seconds(1.f);
+    EXPECT_TRUE(Walker(8).isAbilityEnter);
+    EXPECT_TRUE(Walker(8).abilityarea->activeSelf());
+}
+
 TEST_F(StageTest, AnOrdinaryDinosaurWalksInAndIdlesInTheZone) {
     Launch();
     OpenGarage();
