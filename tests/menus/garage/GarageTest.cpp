@@ -132,6 +132,23 @@ TEST_F(GarageTest, UnlockingForCoinsOrGemsNeedsTheWholePrice) {
     }
 }
 
+TEST_F(GarageTest, ASecondUnlockOfAnOwnedDinosaurChargesNothing) {
+    Store(StringKeys::Key_PlayerSelected, 2);
+    Launch();
+    const int price = Garage().carlist[2].UnlockPrice;
+    SetBalance(2 * price, 0);
+    auto& unlock = *Garage().ButtonUnlock->GetComponent<platform::Button>();
+    tw->Module<platform::UiModule>().QueueClick(unlock);
+    tw->Module<platform::UiModule>().QueueClick(unlock);  // two taps in one frame
+    tw.Frame();
+    Garage().UnlockButton();
+    Garage().GemsUnlockButton();
+    EXPECT_TRUE(Garage().IsUnlocked(2));
+    EXPECT_EQ(Wallet().coins, price);
+    EXPECT_EQ(Wallet().gems, 0);
+    EXPECT_FALSE(On(Garage().PanelLessCash));
+}
+
 TEST_F(GarageTest, AShortBalanceChangesNothingButThePanel) {
     Store(StringKeys::Key_PlayerSelected, 1);
     Launch();
