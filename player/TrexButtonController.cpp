@@ -11,6 +11,7 @@
 #include "player/BoastManger.hpp"
 #include "player/RexController.hpp"
 #include "player/SuperPowerManager.hpp"
+#include "player/TrexSoundManger.hpp"
 #include "player/VortexjawAbility.hpp"
 #include "player/locomotion/PlayerController.hpp"
 #include "state/PlayerManager.hpp"
@@ -118,6 +119,7 @@ void TrexButtonController::OnBoastButtonExit() {
 }
 
 void TrexButtonController::OnLateUpdate() {
+    EndCutRoar();
     if (!isBoosting) return;
     const BoastManger* meter = BoastManger::instance.Get();
     if (meter && meter->Current > 0.f) return;
@@ -127,8 +129,29 @@ void TrexButtonController::OnLateUpdate() {
     isBoosting = false;
 }
 
+void TrexButtonController::EndCutRoar() {
+    if (!abilityStatus) return;
+    RexController* rex = Player.Get();
+    const platform::Animator* a = rex ? rex->GetComponent<platform::Animator>() : nullptr;
+    // In the roar clip, or fading into it.
+    const bool inClip = a && (a->currentStateName() == "Roar" || a->nextStateName() == "Roar");
+    if (inClip) {
+        roarClipSeen_ = true;
+        return;
+    }
+    // Not started yet (the trigger waits out a bite or a jump): its stop event is still to come.
+    if (!roarClipSeen_) return;
+    platform::Log::Info(
+        "TrexButtonController: the roar clip was cut before its end; the roar ends.");
+    // What the clip's stop event would have done: the sound stops, then the roar ends.
+    if (TrexSoundManger* voice = rex ? rex->GetComponent<TrexSoundManger>() : nullptr)
+        voice->TrexRoarStop();
+    if (abilityStatus) OnRoarButtonExit();
+}
+
 void TrexButtonController::OnRoarButtonEnter() {
     abilityStatus = true;
+    roarClipSeen_ = false;
     SetAll(RoarObjects, true);
     SetAll(OrignalObjects, false);
     if (RexController* rex = Player.Get()) {
@@ -169,6 +192,7 @@ void TrexButtonController::OnRoarButtonPlay() {
 
 void TrexButtonController::OnRoarButtonExit() {
     abilityStatus = false;
+    roarClipSeen_ = false;
     platform::GameObject* roarCam = RoarCam.Get();
     platform::GameObject* mainCam = CamMain.Get();
     if (!roarCam)

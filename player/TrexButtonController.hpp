@@ -48,6 +48,11 @@ class TrexButtonController : public platform::Component {
     void OnRoarButtonExit();
 
     static void Messages(platform::MessageTable& t);
+
+  private:
+    // A jump or a death can cut the roar clip before its stop event; the roar then ends here.
+    void EndCutRoar();
+    bool roarClipSeen_ = false;  // the running roar's clip has started
 };
 
 }  // namespace game

@@ -129,3 +129,56 @@ TEST_F(RoarTest, AGarageModelTakesNoAbilityEffectsAndNoFightCatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The locomotion switches clips at once (a jump, a wall jump, the landing): one that cuts the roar
+// clip before its stop event ends the roar there, so it cannot run on for the rest of the run.
+class RoarCutTest : public RoarTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RoarCutTest, ACutRoarClipEndsTheRoarAndTheNextOneRuns) {
+    Build({.index = 9});
+    ASSERT_TRUE(UntilReady());
+    TapRoar();
+    tw.Frames(30);
+    platform::Animator& anim = *Dinosaur()->GetComponent<platform::Animator>();
+    ASSERT_EQ(AnimState(), "Roar");
+    anim.CrossFade(GetParam(), 0.f, -1, 0.f);
+    tw.Frames(2);
+    EXPECT_FALSE(controls->abilityStatus);
+    EXPECT_FALSE(Sounds()->TrexRoar->isPlaying());
+    EXPECT_FALSE(roarCam->activeSelf());
+    EXPECT_FALSE(Part("Flame")->activeSelf());
+    for (platform::GameObject* o : originals) EXPECT_TRUE(o->activeSelf()) << o->name();
+    EXPECT_TRUE(power->isstart);
+
+    anim.CrossFade("Movement", 0.f, -1, 0.f);
+    ASSERT_TRUE(UntilReady());
+    TapRoar();
+    EXPECT_TRUE(UntilRoarEnds());
+    EXPECT_EQ(Sounds()->TrexRoar->playCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, RoarCutTest, ::testing::Values("Jump", "WallJump", "Movement"));
+
+// A roar pressed mid-jump waits for the landing to start its clip; it is not cut meanwhile.
+TEST_F(RoarTest, ARoarPressedMidJumpRunsItsClipAfterTheLanding) {
+    Build({.index = 3});
+    ASSERT_TRUE(UntilReady());
+    platform::Animator& anim = *Dinosaur()->GetComponent<platform::Animator>();
+    anim.CrossFade("Jump", 0.f, -1, 0.f);
+    tw.Frame();
+    TapRoar();
+    tw.Frames(60);
+    EXPECT_EQ(AnimState(), "Jump");
+    EXPECT_TRUE(controls->abilityStatus);
+    anim.CrossFade("Movement", 0.2f);
+    tw.Frames(30);
+    EXPECT_EQ(AnimState(), "Roar");
+    EXPECT_TRUE(controls->abilityStatus);
+    ASSERT_TRUE(UntilRoarEnds());
+    EXPECT_EQ(Sounds()->TrexRoar->playCount(), 1u);
+    EXPECT_FALSE(Sounds()->TrexRoar->isPlaying());
+}
+
+}  // namespace
