@@ -123,7 +123,7 @@ GameObject& BuildTouchRig(GameObject& hud, TrexButtonController& controls, UIMan
     prompt.AddComponent<AttackImageController>();
     ui.AttackButton = attack.gameObject();
 
-    ButtonOn(rig, "RoarButton");  // the roar cycle is not in the game yet: nothing to bind
+    ButtonOn(rig, "RoarButton");  // unbound: the super-power buttons are the roar controls
     Button& radar = ButtonOn(rig, "RadarButton");
     radar.onPointerDown.AddBinding(target, "OnRadarPreesed");
     radar.gameObject().AddComponent<AudioSource>().clip = AudioClip{"RadarReady", 0.6f};

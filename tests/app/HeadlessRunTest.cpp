@@ -179,9 +179,15 @@ TEST_P(EveryDinosaursRun, HuntsItsLevelToTheResults) {
     o.frameTime = 1.f / 16.f;  // exact too, and fewer frames
     o.dinosaur = i;
     o.huntSeconds = 15;
-    const Played r = Play(o);
+    // Past the first run's tutorial: the level is what is played here.
+    std::filesystem::remove_all(dir_);
+    Store("TutorialCompleted", 1);
+    const Played r = Play(o, false);
     ASSERT_EQ(r.code, 0) << r.text;
+    // A locked one is borrowed in the garage through the rewarded ad.
     EXPECT_TRUE(r.Has("dinogame: playing dinosaur " + std::to_string(i))) << r.text;
+    EXPECT_EQ(r.Has("dinogame: borrowing dinosaur " + std::to_string(i) + " for a run"), i > 0)
+        << r.text;
     ASSERT_NE(r.Figure("kills"), -1) << r.text;
     const Results f = ExpectTheRules(r);
     // The meals add to the meter and the predators' bites take from it: the clock ran, whatever
@@ -198,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Dinosaurs, EveryDinosaursRun, ::testing::Range(0, 12));
 // The garage shows the stored selection and the thumb plays it (borrowed when it is locked); a
 // stored selection that is no dinosaur is refused, logged, and dinosaur 0 plays.
 TEST_F(HeadlessRunTest, PlaysTheStoredSelectionAndRefusesABadOne) {
+    Store("TutorialCompleted", 1);
     Store(game::StringKeys::Key_PlayerSelected, 3);
     app::Options o;
     o.frameTime = 1.f / 16.f;

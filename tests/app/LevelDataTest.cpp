@@ -178,7 +178,7 @@ TEST_F(LevelDataTest, EveryTemplateCarriesWhatTheHuntReads) {
     ASSERT_EQ(attack->clip.events.size(), 1u);
     EXPECT_EQ(attack->clip.events[0].functionName, "EndAttack");
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << ::testing::PrintToString(log.Lines());
-    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(Unexpected(log, LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines());
 }
 
 TEST_F(LevelDataTest, TwelveSpawnersWithTheirTotalsAndListsEndingInASpare) {
@@ -324,7 +324,8 @@ TEST_F(LevelDataTest, ALevelInPlayIsPopulatedOnItsMeshWithRadarAndCounters) {
     EXPECT_TRUE(arrows->errorless);
     ASSERT_EQ(arrows->arrows.size(), arrows->tagsToFind.size());
     for (size_t t = 0; t < arrows->tagsToFind.size(); ++t)
-        EXPECT_EQ(arrows->arrows[t].size(), Placed(arrows->tagsToFind[t]).size())
+        EXPECT_EQ(arrows->arrows[t].size(),
+                  tw->FindGameObjectsWithTag(arrows->tagsToFind[t]).size())
             << arrows->tagsToFind[t];
     EXPECT_NE(game::UIManager::instance->AttackButton
                   ->GetComponentInChildren<game::AttackImageController>(true),
@@ -341,7 +342,7 @@ TEST_F(LevelDataTest, ALevelInPlayIsPopulatedOnItsMeshWithRadarAndCounters) {
     EXPECT_EQ(mesh.version(), version);
     for (const std::string& line : log.Texts(LogLevel::Warning))
         EXPECT_NE(line.find("is not an operation"), std::string::npos) << line;  // sound events
-    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(Unexpected(log, LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines());
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AutoPlay.hpp"
 #include "data/Scenes.hpp"
 #include "menus/MenuManager.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
 #include "state/PlayerManager.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -22,7 +26,22 @@ class MainSceneFixture : public ::testing::Test {
 
     MainSceneFixture() {
         platform::Prefs::Open(tw.dataDir() / platform::Prefs::kFileName);
+        platform::SaveKit::Open(tw.dataDir() / platform::SaveKit::kFileName);
+        // Past the first run's tutorial, which holds the meter: the level is what is played here.
+        platform::Prefs::SetInt("TutorialCompleted", 1);
         game::data::RegisterScenes(tw.world());
+    }
+
+    // The lines of a level that a scene without a catalogue address logs at every start: ads
+    // stay disallowed. Everything else at that level.
+    static std::vector<std::string> Unexpected(const platform::LogCapture& log,
+                                               platform::LogLevel level) {
+        std::vector<std::string> lines = log.Texts(level);
+        std::erase_if(lines, [](const std::string& l) {
+            return l == "Failed to fetch game." ||
+                   l == "Error getting games: no catalogue address is set";
+        });
+        return lines;
     }
 
     void Load() { tw->LoadSceneNow(game::data::kMainScene); }
@@ -59,7 +78,10 @@ class MainSceneFixture : public ::testing::Test {
   private:
     // Declared before the world: closes the store after the world's destroy callbacks saved.
     struct Closer {
-        ~Closer() { platform::Prefs::Close(); }
+        ~Closer() {
+            platform::SaveKit::Close();
+            platform::Prefs::Close();
+        }
     } closer_;
 
   protected:

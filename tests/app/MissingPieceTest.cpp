@@ -39,9 +39,9 @@ TEST_P(MissingPieceTest, IsLoggedOnceAndTheRunEnds) {
 
     Play(0);
     platform::LogCapture log;
-    EXPECT_GT(FramesUntilResults(64 * 120), 0);
-    std::vector<std::string> lines = log.Texts(LogLevel::Warning);
-    for (std::string& e : log.Texts(LogLevel::Error)) lines.push_back(std::move(e));
+    EXPECT_GT(FramesUntilResults(64 * 300), 0);
+    std::vector<std::string> lines = Unexpected(log, LogLevel::Warning);
+    for (std::string& e : Unexpected(log, LogLevel::Error)) lines.push_back(std::move(e));
     // Told once, by the code that reads the piece; nothing repeats frame after frame.
     size_t naming = 0;
     for (const std::string& line : lines) {

@@ -133,7 +133,7 @@ TEST_P(EveryDinosaur, SpawnsFromItsTablesWiredToItsCameraAndStands) {
     EXPECT_TRUE(legs.grounded.currentlyGrounded);
     EXPECT_NEAR(dino.transform().position().y, 0.f, 0.1f);
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << ::testing::PrintToString(log.Lines());
-    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(Unexpected(log, LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dinosaurs, EveryDinosaur, ::testing::Range(0, 12));
