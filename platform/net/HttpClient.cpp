@@ -85,7 +85,14 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     if (line.starts_with("HTTP/")) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
             line.remove_suffix(1);
-        t.statusLine.assign(line);
+        // It ends up in log lines: the server's reason text may be long and need not be UTF-8.
+        constexpr size_t kMost = 200;
+        t.statusLine.clear();
+        for (const char ch : line.substr(0, kMost)) {
+            const auto c = static_cast<unsigned char>(ch);
+            t.statusLine.push_back(c >= 0x20 && c < 0x7F ? ch : '?');
+        }
+        if (line.size() > kMost) t.statusLine += "...";
     }
     return n;
 }

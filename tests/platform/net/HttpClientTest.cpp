@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -102,6 +103,55 @@ TEST_F(HttpClientTest, AnHttpErrorStatusFailsWithItsStatusLine) {
     EXPECT_FALSE(t.Result().success);
     EXPECT_EQ(t.Result().status, 404);
     EXPECT_EQ(t.Result().error, "HTTP/1.1 404 Not Found");
+}
+
+// A status line the server fills with a long reason of bytes that are not text: the error text
+// (which goes into log lines) keeps a short, printable start of it.
+TEST_F(HttpClientTest, AnErrorStatusLineIsCutShortAndPrintable) {
+    const std::string reason = "\xFF\x01" + std::string(50'000, 'x');
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    ASSERT_TRUE(ctx && SSL_CTX_use_certificate(ctx, pki.server.cert.get()) == 1 &&
+                SSL_CTX_use_PrivateKey(ctx, pki.server.key.get()) == 1);
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_TRUE(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                ::listen(listener, 1) == 0 &&
+                ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) == 0);
+    // One connection, answered by hand: the library servers write their own reason text.
+    std::thread serve([&] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        SSL* ssl = SSL_new(ctx);
+        SSL_set_fd(ssl, c);
+        if (SSL_accept(ssl) == 1) {
+            std::string request;
+            char buf[4096];
+            int n = 0;
+            while (request.find("\r\n\r\n") == std::string::npos &&
+                   (n = SSL_read(ssl, buf, sizeof buf)) > 0)
+                request.append(buf, static_cast<size_t>(n));
+            const std::string answer =
+                "HTTP/1.1 404 " + reason + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
+            SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        ::close(c);
+    });
+    Task<HttpResponse> t = HttpClient::Current().Get(
+        owner, "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/x");
+    Await(t);
+    serve.join();
+    ::close(listener);
+    SSL_CTX_free(ctx);
+    ASSERT_TRUE(t.IsCompleted());
+    const HttpResponse& r = t.Result();
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.error, "HTTP/1.1 404 ??" + std::string(185, 'x') + "...");
 }
 
 // Each failure the client must turn into an error text, with the frames going on meanwhile.
