@@ -19,7 +19,11 @@ using platform::LogLevel;
 
 class MainSceneMissions : public app_test::MainSceneFixture {
   protected:
-    MainSceneMissions() { platform::SaveKit::Open(tw.dataDir() / platform::SaveKit::kFileName); }
+    MainSceneMissions() {
+        platform::SaveKit::Open(tw.dataDir() / platform::SaveKit::kFileName);
+        // A first run: the fixture starts past the tutorial, these tests are about it.
+        platform::Prefs::SetInt("TutorialCompleted", 0);
+    }
     ~MainSceneMissions() override { platform::SaveKit::Close(); }
 
     int OnMissions() {
