@@ -80,6 +80,14 @@ void FightManager::OnUpdate() {
 }
 
 void FightManager::OnLateUpdate() {
+    // Nothing was placed (every prey drawn too big, or none to draw): waiting would hold the
+    // tutorial or the rotation up for good. A respawning fight never ends.
+    if (!ended_ && !isGenrator && own_.empty() && enemyCount <= 0) {
+        Log::Warning("FightManager on " + gameObject().name() +
+                     ": nothing to catch; the fight ends at once.");
+        EndFight();
+        return;
+    }
     // Late, so that a death of this frame is seen before its object goes at the frame's end.
     for (size_t i = own_.size(); i-- > 0;) {
         GameObject* enemy = own_[i].Get();
@@ -144,6 +152,9 @@ void FightManager::StartFight() {
 }
 
 void FightManager::PlayerEnter() {
+    // Walking back in during the 2 s before an ended fight goes: its end has put the music and
+    // the ads back, and nothing would undo a second swap.
+    if (ended_) return;
     isPlayerEnter = true;
     ActivateDeactivateEnemies(true);
     ActivateDeactivateEnemiesTags(true);

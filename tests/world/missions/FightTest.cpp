@@ -209,6 +209,42 @@ TEST_F(MissionTest, PreyTooBigForThePlayedDinosaurAreNotPlacedSoTheFightCanBeWon
     EXPECT_EQ(Tagged("NotforMe"), 0);
 }
 
+TEST_F(MissionTest, WalkingBackInAfterTheLastCatchWakesNothing) {
+    BuildMissions();
+    game::FightManager& fight = On(MakeFight({.enemies = 5}));
+    tw.Frame();
+    Enter(fight);
+    for (GameObject* e : Enemies(fight)) Catch(*e);
+    ASSERT_TRUE(fight.ended());
+    // Out and in again before the fight object goes: the music and the ads stay as the end left
+    // them, with no fight left to put them back.
+    Leave();
+    Enter(fight);
+    EXPECT_EQ(Music(), "Background");
+    EXPECT_FALSE(ads->isMission);
+}
+
+TEST_F(MissionTest, AFightWithNothingToCatchEndsAtOnce) {
+    BuildMissions();
+    platform::Template big = MakeTemplate({.name = "Big", .level = 5});
+    spawner->DinosSpawner = {&big};
+    game::TutorialManager& tutorial = Tutorial(3);
+    tw.Frame();
+    // Every prey drawn is too big for the played dinosaur: the tutorial still moves on ...
+    game::FightManager& lesson = On(MakeFight({.name = "Lesson", .enemies = 5, .tutorial = true}));
+    tw.Frame();
+    EXPECT_TRUE(lesson.ended());
+    Seconds(5.25f);
+    EXPECT_EQ(tutorial.currentStepIndex, 1);
+    // ... and a mission ends, so the rotation goes on.
+    game::FightManager& fight = On(MakeFight({.enemies = 5}));
+    platform::Ref<GameObject> gone(fight.gameObject());
+    tw.Frame();
+    EXPECT_TRUE(fight.ended());
+    Seconds(2.25f);
+    EXPECT_FALSE(gone);
+}
+
 TEST_F(MissionTest, AnAreaWithNothingToHideNeverWakesItsFight) {
     BuildMissions();
     game::FightManager& fight = On(MakeFight({.enemies = 5, .beacons = 0}));
