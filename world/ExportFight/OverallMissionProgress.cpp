@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
+#include "world/ExportFight/FightManager.hpp"
 
 namespace game {
 
@@ -36,8 +37,11 @@ void OverallMissionProgress::InitializeMissions() {
     std::vector<platform::GameObject*> live;
     live.reserve(drawable);
     for (size_t i = 0; i < drawable; ++i)
-        if (platform::GameObject* o = activeMissions[i].Get(); o && !o->destroyPending())
-            live.push_back(o);
+        if (platform::GameObject* o = activeMissions[i].Get(); o && !o->destroyPending()) {
+            // An ended fight waits for its removal; a long frame can bring the draw first.
+            const FightManager* fight = o->GetComponent<FightManager>();
+            if (!fight || !fight->ended()) live.push_back(o);
+        }
     if (live.empty()) {
         platform::Log::Warning("OverallMissionProgress: no mission left to switch on.");
         return;

@@ -56,6 +56,25 @@ TEST_F(MissionTest, TheRotationNeverDrawsTheSpareNorAGoneMission) {
     EXPECT_FALSE(c.activeSelf());
 }
 
+TEST_F(MissionTest, ALongFrameAfterAFightsEndDoesNotDrawThatFightAgain) {
+    BuildMissions();
+    GameObject& only = MakeFight({.name = "Only", .enemies = 5});
+    GameObject& spare = MakeFight({.name = "Spare", .at = {-60.f, 0.f, 100.f}});
+    Rotation({&only, &spare});
+    tw.Frame();
+    game::FightManager& fight = *only.GetComponent<game::FightManager>();
+    Enter(fight);
+    for (GameObject* e : Enemies(fight)) Catch(*e);
+    ASSERT_TRUE(fight.ended());
+    // One frame past both the fight's removal and the next draw: the draw must not count the
+    // ended fight as a mission still to play.
+    LogCapture log;
+    tw->Frame(10.5f);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "OverallMissionProgress: no mission left to switch on."),
+              1u);
+    EXPECT_FALSE(spare.activeSelf());
+}
+
 TEST_F(MissionTest, WithOneMissionListedItIsTheOneDrawnAtTheStart) {
     BuildMissions();
     GameObject& only = MakeFight({.name = "Only"});
