@@ -1,5 +1,8 @@
 #include "world/ExportFight/PlayerLevelManager.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -41,7 +44,10 @@ void PlayerLevelManager::OnUpdate() {
 }
 
 void PlayerLevelManager::AddExperience(int32_t amount) {
-    experiencePoints += amount;
+    // Held in range: a huge award must not wrap round below the threshold.
+    const int64_t sum = int64_t{experiencePoints} + amount;
+    experiencePoints = static_cast<int32_t>(std::clamp<int64_t>(
+        sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     if (experiencePoints >= experiencePointsPerLevelUp)
         LevelUp();  // points over the threshold are not carried over
     else
@@ -50,7 +56,7 @@ void PlayerLevelManager::AddExperience(int32_t amount) {
 }
 
 void PlayerLevelManager::LevelUp() {
-    ++playerLevel;
+    if (playerLevel < std::numeric_limits<int32_t>::max()) ++playerLevel;
     experiencePoints = 0;
     SaveGameData();
     UpdateText();
@@ -63,10 +69,20 @@ void PlayerLevelManager::LevelUp() {
 }
 
 void PlayerLevelManager::LoadGameData() {
-    if (platform::SaveKit::KeyExists(kLevelKey))
-        playerLevel = platform::SaveKit::LoadInt(kLevelKey, playerLevel);
-    if (platform::SaveKit::KeyExists(kExperienceKey))
-        experiencePoints = platform::SaveKit::LoadInt(kExperienceKey, experiencePoints);
+    // A stored number below zero is no level or progress this game writes: kept as it is.
+    auto load = [](const char* key, int32_t& field) {
+        if (!platform::SaveKit::KeyExists(key)) return;
+        const int stored = platform::SaveKit::LoadInt(key, field);
+        if (stored < 0) {
+            platform::Log::Warning("PlayerLevelManager: stored " + std::string(key) + " " +
+                                   std::to_string(stored) + " is below zero; keeping " +
+                                   std::to_string(field) + ".");
+            return;
+        }
+        field = stored;
+    };
+    load(kLevelKey, playerLevel);
+    load(kExperienceKey, experiencePoints);
 }
 
 void PlayerLevelManager::SaveGameData() {

@@ -2,6 +2,9 @@
 // and both numbers kept in the save kit's file whenever they change.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/Log.hpp"
 #include "tests/world/missions/MissionScene.hpp"
 
@@ -83,6 +86,25 @@ TEST_F(MissionTest, ExperienceSurvivesASceneRebuild) {
     next.AddExperience(1000);
     EXPECT_EQ(next.playerLevel, 1);
     EXPECT_EQ(next.experiencePoints, 0);
+}
+
+TEST_F(MissionTest, StoredNumbersBelowZeroAreRefusedAndAHugeAwardStillLevelsUp) {
+    platform::SaveKit::SaveInt("PlayerLevel", -3);
+    platform::SaveKit::SaveInt("ExperiencePoints", -700);
+    LogCapture log;
+    BuildMissions();
+    EXPECT_EQ(levels->playerLevel, 0);
+    EXPECT_EQ(levels->experiencePoints, 0);
+    EXPECT_EQ(levelLabel->text, "1");
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning, "PlayerLevelManager: stored PlayerLevel -3 is below zero; keeping 0."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "PlayerLevelManager: stored ExperiencePoints -700 is below zero; keeping 0."));
+    levels->AddExperience(1000);
+    levels->AddExperience(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(levels->playerLevel, 1);
+    EXPECT_EQ(levels->experiencePoints, 0);
 }
 
 TEST_F(MissionTest, TheResetSwitchSavesLevelZeroAndKeepsThePoints) {
