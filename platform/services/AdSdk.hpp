@@ -80,6 +80,10 @@ class AdSdk : public EngineModule {
     // Numbers the network's answers, so response ids repeat from run to run.
     uint64_t NextResponseNumber() { return ++responses_; }
 
+    // Runs `event` on the main loop (an SDK's callbacks never run inside the call that caused
+    // them).
+    void Post(std::function<void()> event) { world_.Post(std::move(event)); }
+
     void BeginFrame() override;
 
   private:

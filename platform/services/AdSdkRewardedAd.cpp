@@ -46,23 +46,27 @@ void AdSdkRewardedAd::Fire(const std::function<void()>& event) const {
 }
 
 void AdSdkRewardedAd::Show(std::function<void(AdSdkReward)> onPaid) {
-    // The events below run the holder's code, which may release its last hold on this ad.
-    const std::shared_ptr<AdSdkRewardedAd> keep = weak_from_this().lock();
+    AdSdk& sdk = AdSdk::Get();
+    // Every event reaches the holder on the main loop, after this call; by then the holder may
+    // have let go of the ad, and a released ad tells nothing.
+    std::weak_ptr<AdSdkRewardedAd> self = weak_from_this();
     if (!CanShowAd()) {
-        if (!destroyed_ && OnAdFullScreenContentFailed) {
-            const std::function<void(const AdSdkError&)> failed = OnAdFullScreenContentFailed;
+        sdk.Post([self] {
+            auto ad = self.lock();
+            if (!ad || ad->destroyed_ || !ad->OnAdFullScreenContentFailed) return;
+            const std::function<void(const AdSdkError&)> failed = ad->OnAdFullScreenContentFailed;
             failed(AdSdkError{"The ad can not be shown."});
-        }
+        });
         return;
     }
     shown_ = true;
-    AdSdk& sdk = AdSdk::Get();
     const bool pays = sdk.settings.rewardedPaysOut;
     AdSdkReward reward{sdk.settings.rewardAmount, sdk.settings.rewardType};
-    Fire(OnAdFullScreenContentOpened);
-    Fire(OnAdImpressionRecorded);
+    sdk.Post([self] {
+        if (auto ad = self.lock()) ad->Fire(ad->OnAdFullScreenContentOpened);
+        if (auto ad = self.lock()) ad->Fire(ad->OnAdImpressionRecorded);
+    });
     // The pay-out does not depend on the ad object: its holder may release it right away.
-    std::weak_ptr<AdSdkRewardedAd> self = weak_from_this();
     sdk.ShowFullScreen(AdSdk::AdKind::Rewarded, adUnitId_,
                        [pays, reward = std::move(reward), onPaid = std::move(onPaid), self] {
                            if (pays) {

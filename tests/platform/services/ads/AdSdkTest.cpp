@@ -149,7 +149,8 @@ TEST_F(AdSdkTest, PayOutArrivesAfterTheAdIsDestroyedButItsEventsDoNot) {
     EXPECT_EQ(closed, 0);
 }
 
-// The holder's handlers may let go of the ad while it is being shown (checked under ASan).
+// The holder's handlers may let go of the ad while it is being shown (checked under ASan); every
+// event comes on the main loop, never inside Show.
 TEST_F(AdSdkTest, AHandlerThatReleasesTheAdDuringTheShowLeavesTheShowWhole) {
     std::shared_ptr<AdSdkRewardedAd> ad = LoadRewarded();
     ASSERT_TRUE(ad);
@@ -162,9 +163,10 @@ TEST_F(AdSdkTest, AHandlerThatReleasesTheAdDuringTheShowLeavesTheShowWhole) {
     int paid = 0;
     ad->OnAdImpressionRecorded = [&] { events.push_back("impression"); };
     ad->Show([&](AdSdkReward) { ++paid; });
-    EXPECT_TRUE(watch.expired());
-    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression"}));
+    EXPECT_TRUE(events.empty());
     tw.Frames(20);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(events, (std::vector<std::string>{"opened"}));  // released: no impression after
     EXPECT_EQ(paid, 1);
 
     sdk.settings.rewardedShowable = false;
@@ -176,6 +178,8 @@ TEST_F(AdSdkTest, AHandlerThatReleasesTheAdDuringTheShowLeavesTheShowWhole) {
         failed = true;
     };
     stuck->Show([&](AdSdkReward) { ++paid; });
+    EXPECT_FALSE(failed);
+    tw.Frame();
     EXPECT_TRUE(failed);
 }
 
@@ -197,6 +201,7 @@ TEST_F(AdSdkTest, EarlyCloseAndNotShowable) {
     std::string failed;
     stuck->OnAdFullScreenContentFailed = [&](const AdSdkError& e) { failed = e.ToString(); };
     stuck->Show([&](AdSdkReward) { ++paid; });
+    tw.Frame();
     EXPECT_EQ(failed, "The ad can not be shown.");
     EXPECT_FALSE(sdk.fullScreenShowing());
     EXPECT_EQ(sdk.CountShown(Kind::Rewarded), 1u);
