@@ -46,10 +46,11 @@ float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-AutoPlay::AutoPlay(platform::World& world, uint64_t seed, double huntSeconds)
+AutoPlay::AutoPlay(platform::World& world, uint64_t seed, double huntSeconds, bool furtherSteps)
     : world_(world), state_(seed ^ 0x9E3779B97F4A7C15ull), huntSeconds_(huntSeconds) {
     auto& in = world_.Module<platform::InputModule>();
     in.SetSource(&input_);
+    if (!furtherSteps) return;
     // Further steps, one line each.
     AddStep([](AutoPlay& a, double) { return RoarStep(a.world()); });
     AddStep(AdsReviveStep());

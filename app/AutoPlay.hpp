@@ -36,7 +36,10 @@ class AutoPlay {
 
     // Becomes the world's touch input until destroyed. It hunts for `huntSeconds` from the
     // first frame it has the controls (infinite: the whole run), then only wanders.
-    AutoPlay(platform::World& world, uint64_t seed, double huntSeconds = kWholeRun);
+    // `furtherSteps` false: the hunt's thumb alone, without the roar, revive, mission and daily
+    // steps (for tests that look at one piece of the run).
+    AutoPlay(platform::World& world, uint64_t seed, double huntSeconds = kWholeRun,
+             bool furtherSteps = true);
     ~AutoPlay();
     AutoPlay(const AutoPlay&) = delete;
     AutoPlay& operator=(const AutoPlay&) = delete;

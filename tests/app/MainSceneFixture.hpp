@@ -47,12 +47,12 @@ class MainSceneFixture : public ::testing::Test {
     void Load() { tw->LoadSceneNow(game::data::kMainScene); }
 
     // Hands the dinosaur over, runs the menu's first frame and presses play; the autoplay hunts
-    // for `huntSeconds` (none: it only wanders).
-    void Play(int index, double huntSeconds = 0) {
+    // for `huntSeconds` (none: it only wanders), with its further steps or without them.
+    void Play(int index, double huntSeconds = 0, bool furtherSteps = true) {
         game::PlayerManager::instance->SetPlayerLevel(index);
         tw.Frame();
         ASSERT_TRUE(game::data::PressPlay(tw.world()));
-        autoplay = std::make_unique<app::AutoPlay>(tw.world(), 99, huntSeconds);
+        autoplay = std::make_unique<app::AutoPlay>(tw.world(), 99, huntSeconds, furtherSteps);
     }
 
     void Frame() {

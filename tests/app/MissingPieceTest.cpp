@@ -37,7 +37,8 @@ TEST_P(MissingPieceTest, IsLoggedOnceAndTheRunEnds) {
     ASSERT_NE(spawner, nullptr);
     spawner->reference[0] = &broken;
 
-    Play(0);
+    // The hunt's thumb alone: no revive makes a second death.
+    Play(0, 0, false);
     platform::LogCapture log;
     EXPECT_GT(FramesUntilResults(64 * 300), 0);
     std::vector<std::string> lines = Unexpected(log, LogLevel::Warning);
