@@ -8,6 +8,7 @@
 #include "data/Hud.hpp"
 #include "data/Level.hpp"
 #include "data/Scenes.hpp"
+#include "data/ScreenLayout.hpp"
 #include "menus/InfoPanelManger.hpp"
 #include "menus/MenuManager.hpp"
 #include "menus/RexNameManger.hpp"
@@ -275,6 +276,7 @@ void BuildMainScene(World& w) {
     BuildGameContent(w, game, play, switcher);
     // The game content waits for the play button.
     game.SetActive(false);
+    ApplyScreenLayout(w);
 }
 
 void RegisterScenes(World& world) {
