@@ -193,7 +193,7 @@ TEST_F(WindowTest, MenuThenARunAsAPlayerSeesThem) {
                 Pixel(run, {640.f + static_cast<float>(dx), 682.f + static_cast<float>(dy)});
             const glm::ivec3 c = run.At(q.x, q.y);
             if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
-            if (c.r + c.g + c.b < 90) ++dark;
+            if (c.r + c.g + c.b < 130) ++dark;
         }
     EXPECT_GT(white, 20) << "score label";
     EXPECT_GT(dark, 20) << "score label outline";

@@ -36,6 +36,10 @@ class SdlAudio {
     // noise bursts chosen by its name, so every clip is our own and the same each run.
     static std::vector<float> Synthesise(const std::string& name, float seconds);
 
+    // What the device's callback does: the voices, mixed, times the listener volume, into
+    // `frames` stereo frames.
+    void Mix(float* out, int frames);
+
   private:
     struct Voice {
         std::shared_ptr<const std::vector<float>> samples;
@@ -45,7 +49,6 @@ class SdlAudio {
         uint64_t source = 0;
     };
     static void Callback(void* self, uint8_t* stream, int bytes);
-    void Mix(float* out, int frames);
     void Visit(GameObject& o);
     std::shared_ptr<const std::vector<float>> Clip(const std::string& name, float seconds);
 

@@ -226,7 +226,7 @@ void ImGuiCanvas::DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 c
     const glm::vec2 w = mapping_.ToWindow(centre);
     const ImVec2 at(w.x - extent.x * 0.5f, w.y - extent.y * 0.5f);
     const float o = std::max(1.f, px / 18.f);
-    const ImU32 shadow = Rgba(0.05f, 0.05f, 0.1f, 0.85f * alpha);
+    const ImU32 shadow = Rgba(0.05f, 0.05f, 0.1f, 0.95f * alpha);
     // A drop shadow and a faint rim keep labels readable over any ground.
     for (const auto& [dx, dy] : {std::pair{o, o}, std::pair{-0.5f * o, -0.5f * o}})
         dl.AddText(font_, px, ImVec2(at.x + dx, at.y + dy), shadow, text.c_str());
