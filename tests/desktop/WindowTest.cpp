@@ -18,6 +18,7 @@
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SaveKit.hpp"
 #include "platform/storage/StorageModule.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/window/FrontEnd.hpp"
 #include "platform/window/Png.hpp"
 #include "player/HungerManger.hpp"
@@ -116,6 +117,12 @@ class WindowTest : public ::testing::Test {
             Frames(1);
         }
     }
+    std::vector<platform::Button*> ShownButtons() {
+        std::vector<platform::Button*> out;
+        for (const auto& t : front_.canvas().targets())
+            if (auto* b = dynamic_cast<platform::Button*>(t.widget.Get())) out.push_back(b);
+        return out;
+    }
     bool InRun() const {
         const game::MenuManager* m = game::MenuManager::instance.Get();
         const platform::GameObject* g = m ? m->GameContant.Get() : nullptr;
@@ -180,6 +187,43 @@ TEST_F(WindowTest, MenuThenARunAsAPlayerSeesThem) {
     Frames(60);
     const Picture run = Shot("run.png");
     Shot("screenshot.png");
+
+    // The on-screen stick follows a mouse drag; a key works its button as a tap would.
+    {
+        const glm::vec2 centre = front_.CanvasMapping().ToWindow({170.f, 170.f});
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(centre.x);
+        e.button.y = static_cast<int>(centre.y);
+        Push(e);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.state = SDL_BUTTON_LMASK;
+        move.motion.x = static_cast<int>(centre.x) + 200;
+        move.motion.y = static_cast<int>(centre.y);
+        Push(move);
+        Frames(1);
+        EXPECT_FLOAT_EQ(platform::TouchInput::GetAxisRaw("Horizontal"), 1.f);
+        EXPECT_NEAR(platform::TouchInput::GetAxisRaw("Vertical"), 0.f, 1e-3f);
+        SDL_Event up = e;
+        up.type = SDL_MOUSEBUTTONUP;
+        Push(up);
+        Frames(1);
+        EXPECT_EQ(platform::TouchInput::GetAxisRaw("Horizontal"), 0.f);
+    }
+    {
+        platform::GameObject* boost = nullptr;
+        for (platform::Button* b : ShownButtons())
+            if (b->gameObject().name() == "BoostButton") boost = &b->gameObject();
+        ASSERT_NE(boost, nullptr);
+        Key(SDL_SCANCODE_LSHIFT, true);
+        Frames(1);
+        EXPECT_TRUE(boost->GetComponent<platform::Button>()->pressed());
+        Key(SDL_SCANCODE_LSHIFT, false);
+        Frames(1);
+        EXPECT_FALSE(boost->GetComponent<platform::Button>()->pressed());
+    }
 
     // The meter bar top-left: its fill bright against the dark well at its right end.
     const glm::ivec2 barFill = Pixel(run, {90.f, 680.f});
