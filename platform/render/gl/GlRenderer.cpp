@@ -621,7 +621,7 @@ void GlRenderer::Render(World& world, const Viewport& vp) {
     world.RootObjects(roots_);
     stack_.assign(roots_.begin(), roots_.end());
     while (!stack_.empty()) {
-        GameObject* o = const_cast<GameObject*>(stack_.back());
+        GameObject* o = stack_.back();
         stack_.pop_back();
         if (!o->activeSelf()) continue;
         Collect(world, *o);

@@ -90,7 +90,7 @@ class GlRenderer {
     unsigned instanceVbo_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
     std::vector<Instance> batches_[kMeshKinds];
-    std::vector<const GameObject*> stack_;
+    std::vector<GameObject*> stack_;
     std::vector<GameObject*> roots_;
     std::vector<float> lineData_;
     std::unordered_map<const TerrainCollider*, Terrain> terrains_;
