@@ -17,6 +17,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Selectable.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/ui/Text.hpp"
@@ -147,8 +148,7 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha) {
             alpha *= g->alpha();
     if (!(alpha > 0.f)) return;
     const glm::vec3 p = o.transform().position();
-    if (std::isfinite(p.x) && std::isfinite(p.y)) {
-        const glm::vec2 at(p.x, p.y);
+    if (const glm::vec2 at(p.x, p.y); Placeable(o, at)) {
         const float turn = o.transform().eulerAngles().z;
         const Image* image = nullptr;
         for (const auto& c : o.components())
@@ -216,6 +216,30 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha) {
         if (touch && touch->enabled()) target(*touch, Target::Kind::TouchButton, area);
     }
     for (const Transform* child : o.transform().children()) Visit(child->gameObject(), alpha);
+}
+
+bool ImGuiCanvas::Placeable(const GameObject& o, glm::vec2 at) {
+    // Not a number or an overflow in window points sends Dear ImGui's rounded shapes past their
+    // tables, so such a widget is neither drawn nor hit.
+    auto fits = [&](glm::vec2 size) {
+        const glm::vec2 c = mapping_.ToWindow(at), half = size * 0.5f * mapping_.scale;
+        const glm::vec2 lo = c - half, hi = c + half;
+        return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) &&
+               std::isfinite(hi.y);
+    };
+    bool ok = fits(glm::vec2(0.f));
+    for (const auto& c : o.components()) {
+        if (auto* img = dynamic_cast<const Image*>(c.get()))
+            ok = ok && fits(img->size);
+        else if (auto* widget = dynamic_cast<const Selectable*>(c.get()))
+            ok = ok && fits(widget->size);
+        else if (auto* t = dynamic_cast<const StyledText*>(c.get()))
+            ok = ok && std::isfinite(t->fontSize * mapping_.scale);
+    }
+    if (!ok && warned_.insert(o.id()).second)
+        Log::Warning("UI: " + o.name() +
+                     " has a position or size that is not finite on screen; it is not drawn.");
+    return ok;
 }
 
 void ImGuiCanvas::DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,

@@ -3,7 +3,9 @@
 // the widgets' events and the touch kit's stick and buttons.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -78,6 +80,8 @@ class ImGuiCanvas {
   private:
     struct Item;
     void Visit(const GameObject& o, float alpha);
+    // Whether the object's widgets have a finite place and size in the window (logged once).
+    bool Placeable(const GameObject& o, glm::vec2 at);
     void DrawItem(ImDrawList& dl, const Item& item);
     void DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
                    unsigned color, float alpha);
@@ -90,6 +94,7 @@ class ImGuiCanvas {
     std::vector<Item>* items_ = nullptr;
     std::vector<Target> targets_;
     std::vector<GameObject*> roots_;
+    std::unordered_set<uint64_t> warned_;  // objects already logged as not placeable
 
     // What the pointer holds.
     enum class Held { None, Button, Slider, Stick, TouchButton } held_ = Held::None;
