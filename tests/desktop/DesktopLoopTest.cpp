@@ -76,4 +76,45 @@ TEST(DesktopAudioTest, PlaysBecomeVoicesMixedWithTheListenerVolume) {
     EXPECT_GT(std::abs(loud[400]), 0.f);
 }
 
+TEST(DesktopAudioTest, PlayRestartsTheClipsVoiceWhileOneShotsLayer) {
+    platform::World world;
+    auto& source = world.CreateObject("Engine").AddComponent<platform::AudioSource>();
+    source.clip = platform::AudioClip{"EngineLoop", 1.f};
+    source.loop = true;
+    platform::SdlAudio audio;
+    audio.Update(world);
+    source.Play();
+    audio.Update(world);
+    source.Play();
+    source.Play();  // twice in a frame: the last one sounds
+    audio.Update(world);
+    EXPECT_EQ(audio.voiceCount(), 1u);
+    EXPECT_EQ(audio.voicesStarted(), 2u);
+    source.PlayOneShot(platform::AudioClip{"Hit", 0.4f});
+    source.Play();
+    audio.Update(world);
+    EXPECT_EQ(audio.voiceCount(), 2u) << "the one-shot goes on beside the restarted clip";
+}
+
+TEST(DesktopAudioTest, ASourceBackInTheHierarchySoundsOnlyWhatItPlaysThen) {
+    platform::World world;
+    platform::GameObject& o = world.CreateObject("Speaker");
+    auto& source = o.AddComponent<platform::AudioSource>();
+    platform::SdlAudio audio;
+    audio.Update(world);
+    for (const char* name : {"Roar", "Bite", "Step"}) {
+        source.PlayOneShot(platform::AudioClip{name, 1.f});
+        audio.Update(world);
+    }
+    ASSERT_EQ(audio.voicesStarted(), 3u);
+    o.SetActive(false);
+    audio.Update(world);
+    EXPECT_EQ(audio.voiceCount(), 0u);
+    o.SetActive(true);
+    source.PlayOneShot(platform::AudioClip{"Roar", 1.f});
+    audio.Update(world);
+    EXPECT_EQ(audio.voicesStarted(), 4u) << "the plays from before it left are not heard again";
+    EXPECT_EQ(audio.voiceCount(), 1u);
+}
+
 }  // namespace

@@ -103,21 +103,32 @@ void SdlAudio::Visit(GameObject& o) {
     for (AudioSource* s : o.GetComponents<AudioSource>()) {
         const uint64_t id = s->id();
         SourceState& state = sources_[id];
-        const bool fresh = state.update == 0;
+        const bool fresh = !state.source;
+        if (fresh) state.source = *s;
         state.update = update_;
         state.playing = s->isPlaying() && s->enabled();
         uint64_t& seen = state.heard;
         // Sources there before the first update sound only what they play from then on.
         if (fresh && update_ == 1) seen = s->playCount();
         if (s->playCount() == seen) continue;
-        for (const PlayedSound& p : s->history()) {
-            if (p.sequence <= seen) continue;
+        const std::vector<PlayedSound> plays = s->history();
+        // Play restarts the source's clip: of its new plays the last sounds, ending the voice
+        // before it; one-shots layer.
+        uint64_t clip = 0;
+        for (const PlayedSound& p : plays)
+            if (p.sequence > seen && !p.oneShot) clip = p.sequence;
+        for (const PlayedSound& p : plays) {
+            if (p.sequence <= seen || (!p.oneShot && p.sequence != clip)) continue;
             Voice v;
             v.samples = Clip(p.clip.name, p.clip.length);
             v.volume = p.volume;
             v.loop = p.loop;
+            v.oneShot = p.oneShot;
             v.source = id;
             std::lock_guard lock(mutex_);
+            if (!p.oneShot)
+                std::erase_if(voices_,
+                              [&](const Voice& w) { return w.source == id && !w.oneShot; });
             if (voices_.size() < 64) voices_.push_back(std::move(v));
             ++started_;
         }
@@ -138,7 +149,9 @@ void SdlAudio::Update(World& world) {
         auto it = sources_.find(v.source);
         return it == sources_.end() || it->second.update != update_ || !it->second.playing;
     });
-    std::erase_if(sources_, [&](const auto& e) { return e.second.update != update_; });
+    // A source off the hierarchy keeps what it was heard to play, so that coming back it does
+    // not replay its history; only a destroyed one is forgotten.
+    std::erase_if(sources_, [](const auto& e) { return !e.second.source; });
 }
 
 size_t SdlAudio::voiceCount() const {

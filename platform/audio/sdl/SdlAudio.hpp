@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Ref.hpp"
+
 namespace platform {
 
 class AudioSource;
@@ -46,6 +48,7 @@ class SdlAudio {
         size_t at = 0;
         float volume = 1.f;
         bool loop = false;
+        bool oneShot = false;
         uint64_t source = 0;
     };
     static void Callback(void* self, uint8_t* stream, int bytes);
@@ -56,6 +59,7 @@ class SdlAudio {
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;  // guarded by mutex_
     struct SourceState {
+        Ref<AudioSource> source;
         uint64_t heard = 0;   // the last play sequence started as a voice
         uint64_t update = 0;  // the last update that saw the source
         bool playing = false;
