@@ -173,7 +173,8 @@ uint64_t FrameCount(const Options& o) {
     return static_cast<uint64_t>(std::llround(*o.seconds / o.frameTime));
 }
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         WindowMain window) {
     Options options;
     if (auto error = ParseArgs(args, options)) {
         err << "dinogame: " << *error << "\n" << Usage();
@@ -184,8 +185,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return 0;
     }
     if (!options.headless) {
-        err << "dinogame: the desktop window is not available yet; run with --headless\n";
-        return 2;
+        if (window) return window(options, out, err);
+        err << "dinogame: this build has no window; playing headless\n";
     }
     return Run(options, out);
 }

@@ -51,7 +51,12 @@ std::string Usage();
 // a store could not be committed at the end, 2 for options out of bounds.
 int Run(const Options& options, std::ostream& out);
 
-// The whole program: arguments in, exit code out (2 for bad arguments).
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// A front end that plays the options in a window (the desktop build passes one).
+using WindowMain = int (*)(const Options& options, std::ostream& out, std::ostream& err);
+
+// The whole program: arguments in, exit code out (2 for bad arguments). Without --headless the
+// game goes to `window`; a build without one plays headless.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         WindowMain window = nullptr);
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "platform/physics/CharacterController.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
 #include "platform/services/FollowCamera.hpp"
 #include "platform/services/LedgeClimber.hpp"
@@ -126,8 +127,10 @@ std::shared_ptr<const AnimatorController> BuildGraph(int index) {
 }
 
 const Template& TestWeaponHit() {
-    static const Template hit{"TestWeaponHit",
-                              [](GameObject& root) { root.AddComponent<game::ParticleSplash>(); }};
+    static const Template hit{"TestWeaponHit", [](GameObject& root) {
+                                  root.AddComponent<game::ParticleSplash>();
+                                  root.AddComponent<ParticleEmitter>().count = 12;
+                              }};
     return hit;
 }
 

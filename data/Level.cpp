@@ -1,9 +1,11 @@
 #include "data/Level.hpp"
 #include "data/Builders.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/nav/NavMesh.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/TerrainCollider.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "player/PositionManager.hpp"
 #include "world/ArteFactSpawner.hpp"
 #include "world/Destroy5.hpp"
@@ -110,10 +113,22 @@ const Template& CityBoarders() {
     return t;
 }
 
-// A one-shot effect that removes itself.
+// A one-shot effect that removes itself, shown as a burst in a colour of its own.
+Color EffectColor(const std::string& name) {
+    static constexpr Color kColors[] = {{1.f, 0.55f, 0.1f, 1.f}, {0.9f, 0.1f, 0.1f, 1.f},
+                                        {1.f, 0.9f, 0.3f, 1.f},  {0.4f, 0.8f, 1.f, 1.f},
+                                        {0.6f, 1.f, 0.4f, 1.f},  {0.9f, 0.5f, 1.f, 1.f}};
+    size_t h = 0;
+    for (char c : name) h = h * 31 + static_cast<unsigned char>(c);
+    return kColors[h % std::size(kColors)];
+}
+
 Template Effect(const char* name, float seconds) {
-    return {name, [seconds](GameObject& root) {
+    return {name, [name = std::string(name), seconds](GameObject& root) {
                 root.AddComponent<ParticleSplash>();
+                auto& burst = root.AddComponent<ParticleEmitter>();
+                burst.color = EffectColor(name);
+                burst.lifetime = std::max(seconds, 0.2f);
                 root.AddComponent<Destroy5>().delay = seconds;
             }};
 }

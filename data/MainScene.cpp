@@ -15,6 +15,7 @@
 #include "data/NextScene.hpp"
 #include "data/Roar.hpp"
 #include "data/Scenes.hpp"
+#include "data/ScreenLayout.hpp"
 #include "menus/BiteBazarManager.hpp"
 #include "menus/InfoPanelManger.hpp"
 #include "menus/MenuManager.hpp"
@@ -403,6 +404,7 @@ void BuildMainScene(World& w) {
     BindRewardedButtons(game);
     // The game content waits for the garage's play button.
     game.SetActive(false);
+    ApplyScreenLayout(w);
 }
 
 void RegisterScenes(World& world) {

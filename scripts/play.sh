@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and runs it; arguments go to dinogame (default: --headless, one run to its results).
+# Builds the game and runs it; arguments go to dinogame (default: the window where a display is,
+# else --headless, one run to its results).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,5 +9,7 @@ if ! cmake --build build/play -j "$(nproc)" --target dinogame >build/play/build.
     cat build/play/build.log
     exit 1
 fi
-[ $# -gt 0 ] || set -- --headless
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    set -- --headless
+fi
 exec build/play/app/dinogame "$@"

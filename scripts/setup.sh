@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libbullet-dev librecast-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri zlib1g-dev fonts-dejavu-core xvfb xauth
 )
 
 missing=()

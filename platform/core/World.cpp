@@ -598,6 +598,12 @@ GameObject* World::FirstObjectWith(const std::type_info& wanted,
 
 // ---------------------------------------------------------------- scenes
 
+void World::RootObjects(std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& o : objects_)
+        if (o && !o->transform().parent()) out.push_back(o.get());
+}
+
 void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     scenes_[buildIndex] = SceneInfo{std::move(name), std::move(builder)};
 }

@@ -70,6 +70,8 @@ class World {
         return o ? o->GetComponent<T>() : nullptr;
     }
     size_t objectCount() const { return liveObjects_; }
+    // Objects without a parent (active or not), by slot; for front ends that draw the hierarchy.
+    void RootObjects(std::vector<GameObject*>& out) const;
 
     // --- scenes ---
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
@@ -80,6 +82,8 @@ class World {
     int activeSceneIndex() const { return activeScene_; }
     const std::string& activeSceneName() const;
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // The lowest build index registered (-1: none), where a front end starts.
+    int firstSceneIndex() const { return scenes_.empty() ? -1 : scenes_.begin()->first; }
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

@@ -1,0 +1,112 @@
+#include "app/Desktop.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+
+#include "data/Scenes.hpp"
+#include "data/Settings.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/core/World.hpp"
+#include "platform/storage/DataDir.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
+#include "platform/storage/StorageModule.hpp"
+#include "platform/window/FrontEnd.hpp"
+
+namespace app {
+namespace {
+
+std::atomic<bool> gStop{false};
+
+void OnSignal(int) {
+    gStop = true;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
+    if (!platform::FrontEnd::DisplayPresent()) {
+        err << "dinogame: no display; playing headless\n";
+        return Run(options, out);
+    }
+    if (auto error = CheckOptions(options)) {
+        platform::Log::Error("dinogame: " + *error);
+        return 2;
+    }
+    platform::FrontEnd front;
+    std::string why;
+    if (!front.Open(platform::FrontEnd::Settings{}, why)) {
+        err << "dinogame: the window cannot open (" << why << "); playing headless\n";
+        return Run(options, out);
+    }
+
+    const std::filesystem::path dir =
+        options.dataDir ? *options.dataDir : platform::DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        platform::Log::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
+        return 1;
+    }
+    out << "dinogame: data folder " << dir.string() << "\n";
+    platform::Prefs::Open(dir / platform::Prefs::kFileName);
+    platform::SaveKit::Open(dir / platform::SaveKit::kFileName);
+    game::data::ApplySettings(game::data::LoadSettings(dir / "settings.json"));
+    platform::Random::InitState(options.seed);
+
+    gStop = false;
+    auto oldInt = std::signal(SIGINT, OnSignal);
+    auto oldTerm = std::signal(SIGTERM, OnSignal);
+    const uint64_t most = options.seconds ? FrameCount(options) : kMaxFrames;
+    uint64_t frames = 0;
+    {
+        platform::World world;
+        world.Module<platform::StorageModule>();
+        game::data::RegisterScenes(world);
+        front.Attach(world);
+        world.LoadSceneNow(world.firstSceneIndex());
+        out << "dinogame: window open at scene " << world.activeSceneIndex() << " ("
+            << world.activeSceneName() << ")\n";
+
+        double last = platform::FrontEnd::Now(), owed = 0.0;
+        while (!world.quitRequested() && frames < most) {
+            // Closing the window or a signal asks the game to quit, as its own quit would.
+            if (!front.HandleEvents(world) || gStop) world.Quit();
+            if (world.quitRequested()) break;
+            const double now = platform::FrontEnd::Now();
+            owed = std::min(owed + (now - last), kWindowMaxCatchUp);
+            last = now;
+            while (owed >= kWindowFrameTime && frames < most && !world.quitRequested()) {
+                world.Frame(static_cast<float>(kWindowFrameTime));
+                owed -= kWindowFrameTime;
+                ++frames;
+            }
+            front.Render(world);
+            // Without vsync (or on a fast display) wait for the next game frame.
+            if (owed < kWindowFrameTime * 0.5)
+                SDL_Delay(static_cast<Uint32>((kWindowFrameTime - owed) * 900.0));
+        }
+        front.Detach(world);
+    }  // the scene's destroy callbacks save what they own
+
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+    bool stored = true;
+    for (const auto& [closed, name] :
+         {std::pair{platform::SaveKit::Close(), platform::SaveKit::kFileName},
+          std::pair{platform::Prefs::Close(), platform::Prefs::kFileName}}) {
+        if (closed) continue;
+        platform::Log::Error("dinogame: " + (dir / name).string() +
+                             " is not committed; changes of this run to it are lost");
+        stored = false;
+    }
+    out << "dinogame: ran " << frames << " frames in the window\n";
+    out << (stored ? "dinogame: store committed, bye\n" : "dinogame: store not committed, bye\n");
+    return stored ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,486 @@
+#include "platform/ui/imgui/ImGuiCanvas.hpp"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/TouchControls.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/StyledText.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiModule.hpp"
+
+namespace platform {
+namespace {
+
+constexpr float kTextSize = 28.f;  // a plain label's size in canvas pixels
+constexpr float kPi = 3.14159265f;
+
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf",
+};
+
+uint32_t Hash(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+ImU32 Rgba(float r, float g, float b, float a) {
+    auto c = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(c(r), c(g), c(b), c(a));
+}
+
+// A generated sprite's base hue, from its name: bright and saturated as game buttons are.
+glm::vec3 SpriteHue(const std::string& name) {
+    static constexpr glm::vec3 kHues[] = {{0.95f, 0.55f, 0.15f}, {0.2f, 0.65f, 0.95f},
+                                          {0.35f, 0.8f, 0.3f},   {0.9f, 0.3f, 0.35f},
+                                          {0.7f, 0.45f, 0.95f},  {0.98f, 0.8f, 0.2f}};
+    return kHues[Hash(name) % std::size(kHues)];
+}
+
+// "RadarButton" -> "RADAR", "GemReviveButton" -> "GEM REVIVE".
+std::string Caption(const std::string& name) {
+    std::string base = name;
+    for (const char* suffix : {"Button", "Botton", "Image"})
+        if (base.size() > std::strlen(suffix) &&
+            base.compare(base.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            base.resize(base.size() - std::strlen(suffix));
+    std::string out;
+    for (size_t i = 0; i < base.size(); ++i) {
+        const char c = base[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+            std::islower(static_cast<unsigned char>(base[i - 1])))
+            out += ' ';
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// Rich text without its markup.
+std::string Plain(const std::string& text) {
+    std::string out;
+    bool tag = false;
+    for (char c : text) {
+        if (c == '<')
+            tag = true;
+        else if (c == '>' && tag)
+            tag = false;
+        else if (!tag)
+            out += c;
+    }
+    return out;
+}
+
+ImVec2 V(glm::vec2 p) {
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+struct ImGuiCanvas::Item {
+    enum class Kind { Image, Label, Slider, ButtonFace, Stick } kind = Kind::Image;
+    std::string sprite, text;
+    glm::vec2 centre{0.f}, size{0.f};  // canvas units
+    float rotation = 0.f;              // degrees counter-clockwise
+    float fontSize = kTextSize;
+    glm::vec4 color{1.f};
+    float fill = 1.f;
+    bool pressed = false;
+    bool caption = false;  // a button's picture shows what it does
+    glm::vec2 deflection{0.f};
+};
+
+ImGuiCanvas::~ImGuiCanvas() {
+    if (!ready_) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool ImGuiCanvas::Init(SDL_Window* window, void* glContext, std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of ours is an ImGui window
+    io.LogFilename = nullptr;
+    for (const char* path : kFonts) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        ImFontConfig config;
+        config.OversampleH = 2;
+        font_ = io.Fonts->AddFontFromFileTTF(path, 48.f, &config);
+        if (font_) break;
+    }
+    if (!font_) {
+        Log::Warning("UI: no TrueType font found; labels use the built-in one.");
+        font_ = io.Fonts->AddFontDefault();
+    }
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        error = "Dear ImGui's SDL2 or OpenGL3 back end failed to start";
+        ImGui::DestroyContext();
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+void ImGuiCanvas::Visit(const GameObject& o, float alpha) {
+    if (!o.activeSelf()) return;
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
+            alpha *= g->alpha();
+    if (!(alpha > 0.f)) return;
+    const glm::vec3 p = o.transform().position();
+    if (const glm::vec2 at(p.x, p.y); Placeable(o, at)) {
+        const float turn = o.transform().eulerAngles().z;
+        const Image* image = nullptr;
+        for (const auto& c : o.components())
+            if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->enabled()) image = img;
+        const auto* button = o.GetComponent<Button>();
+        const auto* stick = o.GetComponent<TouchStick>();
+        const auto* touch = o.GetComponent<TouchButton>();
+        const glm::vec2 area = image ? image->size : button ? button->size : glm::vec2(120.f);
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            Item item;
+            item.centre = at;
+            item.rotation = turn;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                item.kind = stick ? Item::Kind::Stick : Item::Kind::Image;
+                item.sprite = img->sprite.name;
+                item.size = img->size;
+                item.color = {img->color.r, img->color.g, img->color.b, img->color.a};
+                item.fill = img->fillAmount();
+                item.pressed =
+                    (button && button->pressed()) ||
+                    (touch && held_ == Held::TouchButton && heldTarget_.widget.Get() == touch);
+                if (stick) item.deflection = stick_;
+                item.caption = button || touch;
+            } else if (auto* t = dynamic_cast<const StyledText*>(c.get())) {
+                item.kind = Item::Kind::Label;
+                item.text = Plain(t->text);
+                item.fontSize = t->fontSize;
+                item.color = {t->color.r, t->color.g, t->color.b, t->color.a};
+            } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+                item.kind = Item::Kind::Label;
+                item.text = t->text;
+                item.color = {t->color.r, t->color.g, t->color.b, t->color.a};
+            } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
+                item.kind = Item::Kind::Slider;
+                item.sprite = o.name();
+                item.size = s->size;
+                item.fill = s->normalizedValue();
+            } else if (auto* b = dynamic_cast<const Button*>(c.get()); b && !image) {
+                item.kind = Item::Kind::ButtonFace;
+                item.sprite = o.name();
+                item.size = b->size;
+                item.pressed = b->pressed();
+                item.text = o.transform().children().empty() ? Caption(o.name()) : "";
+                item.fill = b->IsInteractable() ? 1.f : 0.4f;
+            } else {
+                continue;
+            }
+            item.color.a *= alpha;
+            if (item.color.a > 0.f) items_->push_back(std::move(item));
+        }
+        // Hit areas, for what answers the pointer.
+        auto target = [&](const Component& w, Target::Kind kind, glm::vec2 size) {
+            Target t;
+            t.widget = Ref<Component>(const_cast<Component&>(w));
+            t.centre = at;
+            t.size = size;
+            t.kind = kind;
+            targets_.push_back(std::move(t));
+        };
+        if (button && button->IsInteractable()) target(*button, Target::Kind::Button, area);
+        if (auto* s = o.GetComponent<Slider>(); s && s->IsInteractable())
+            target(*s, Target::Kind::Slider, s->size);
+        if (stick && stick->enabled()) target(*stick, Target::Kind::Stick, area);
+        if (touch && touch->enabled()) target(*touch, Target::Kind::TouchButton, area);
+    }
+    for (const Transform* child : o.transform().children()) Visit(child->gameObject(), alpha);
+}
+
+bool ImGuiCanvas::Placeable(const GameObject& o, glm::vec2 at) {
+    // Not a number or an overflow in window points sends Dear ImGui's rounded shapes past their
+    // tables, so such a widget is neither drawn nor hit.
+    auto fits = [&](glm::vec2 size) {
+        const glm::vec2 c = mapping_.ToWindow(at), half = size * 0.5f * mapping_.scale;
+        const glm::vec2 lo = c - half, hi = c + half;
+        return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) &&
+               std::isfinite(hi.y);
+    };
+    bool ok = fits(glm::vec2(0.f));
+    for (const auto& c : o.components()) {
+        if (auto* img = dynamic_cast<const Image*>(c.get()))
+            ok = ok && fits(img->size);
+        else if (auto* widget = dynamic_cast<const Selectable*>(c.get()))
+            ok = ok && fits(widget->size);
+        else if (auto* t = dynamic_cast<const StyledText*>(c.get()))
+            ok = ok && std::isfinite(t->fontSize * mapping_.scale);
+    }
+    if (!ok && warned_.insert(o.id()).second)
+        Log::Warning("UI: " + o.name() +
+                     " has a position or size that is not finite on screen; it is not drawn.");
+    return ok;
+}
+
+void ImGuiCanvas::DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
+                            ImU32 color, float alpha) {
+    if (text.empty()) return;
+    const float px = std::max(size * mapping_.scale, 4.f);
+    const ImVec2 extent = font_->CalcTextSizeA(px, FLT_MAX, 0.f, text.c_str());
+    const glm::vec2 w = mapping_.ToWindow(centre);
+    const ImVec2 at(w.x - extent.x * 0.5f, w.y - extent.y * 0.5f);
+    const float o = std::max(1.f, px / 18.f);
+    const ImU32 shadow = Rgba(0.05f, 0.05f, 0.1f, 0.95f * alpha);
+    // A drop shadow and a faint rim keep labels readable over any ground.
+    for (const auto& [dx, dy] : {std::pair{o, o}, std::pair{-0.5f * o, -0.5f * o}})
+        dl.AddText(font_, px, ImVec2(at.x + dx, at.y + dy), shadow, text.c_str());
+    dl.AddText(font_, px, at, color, text.c_str());
+}
+
+void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
+    const float a = it.color.a;
+    const glm::vec2 c = mapping_.ToWindow(it.centre);
+    const glm::vec2 half = it.size * 0.5f * mapping_.scale;
+    const glm::vec2 lo = c - half, hi = c + half;
+    const float round = std::min(half.x, half.y) * 0.35f;
+    switch (it.kind) {
+        case Item::Kind::Label:
+            DrawLabel(dl, it.text, it.centre, it.fontSize,
+                      Rgba(it.color.r, it.color.g, it.color.b, a), a);
+            return;
+        case Item::Kind::Slider: {
+            // A bar: dark well, the value filled in the bar's own colour, a light rim.
+            const glm::vec3 hue = SpriteHue(it.sprite);
+            dl.AddRectFilled(V(lo), V(hi), Rgba(0.08f, 0.08f, 0.12f, 0.8f * a), round);
+            if (it.fill > 0.f) {
+                const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
+                dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
+                                           Rgba(hue.r, hue.g, hue.b, a),
+                                           Rgba(hue.r * 0.6f, hue.g * 0.6f, hue.b * 0.6f, a),
+                                           Rgba(hue.r * 0.6f, hue.g * 0.6f, hue.b * 0.6f, a));
+            }
+            dl.AddRect(V(lo), V(hi), Rgba(1.f, 1.f, 1.f, 0.85f * a), round, 0,
+                       std::max(1.5f, 2.f * mapping_.scale));
+            return;
+        }
+        case Item::Kind::ButtonFace: {
+            const glm::vec3 hue =
+                glm::vec3(0.98f, 0.62f, 0.12f) * (it.pressed ? 0.75f : 1.f) * it.fill;
+            const glm::vec2 drop(0.f, 5.f * mapping_.scale);
+            dl.AddRectFilled(V(lo + drop), V(hi + drop), Rgba(0.35f, 0.18f, 0.02f, a), round);
+            dl.AddRectFilledMultiColor(V(lo), V(hi), Rgba(hue.r * 1.05f, hue.g * 1.1f, hue.b, a),
+                                       Rgba(hue.r * 1.05f, hue.g * 1.1f, hue.b, a),
+                                       Rgba(hue.r * 0.85f, hue.g * 0.7f, hue.b * 0.5f, a),
+                                       Rgba(hue.r * 0.85f, hue.g * 0.7f, hue.b * 0.5f, a));
+            dl.AddRect(V(lo), V(hi), Rgba(1.f, 0.95f, 0.8f, a), round, 0, 3.f * mapping_.scale);
+            DrawLabel(dl, it.text, it.centre, std::min(it.size.y * 0.5f, 40.f),
+                      Rgba(1.f, 1.f, 1.f, a), a);
+            return;
+        }
+        case Item::Kind::Stick: {
+            const float r = std::min(half.x, half.y);
+            dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.7f * a), 48, 3.f * mapping_.scale);
+            const glm::vec2 knob = c + glm::vec2(it.deflection.x, -it.deflection.y) * r * 0.6f;
+            dl.AddCircleFilled(V(knob), r * 0.42f, Rgba(1.f, 1.f, 1.f, 0.75f * a), 32);
+            return;
+        }
+        case Item::Kind::Image:
+            break;
+    }
+    const glm::vec3 tint(it.color);
+    if (it.sprite.empty()) {
+        // A panel or a coloured quad, filled from the left by its amount.
+        const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
+        dl.AddRectFilled(V(lo), V(fillHi), Rgba(tint.r, tint.g, tint.b, a), 6.f * mapping_.scale);
+        return;
+    }
+    const glm::vec3 hue = SpriteHue(it.sprite) * tint * (it.pressed ? 0.7f : 1.f);
+    if (it.sprite.rfind("Arrow", 0) == 0) {
+        // An arrow pointing along its turn (0: up the screen).
+        const float turn = glm::radians(it.rotation);
+        const glm::vec2 f(-std::sin(turn), -std::cos(turn));  // window y runs down
+        const glm::vec2 s(-f.y, f.x);
+        const float r = std::min(half.x, half.y);
+        const glm::vec2 tip = c + f * r, l = c - f * r * 0.6f + s * r * 0.75f,
+                        m = c - f * r * 0.25f, rr = c - f * r * 0.6f - s * r * 0.75f;
+        dl.AddTriangleFilled(V(tip), V(l), V(m), Rgba(hue.r, hue.g, hue.b, a));
+        dl.AddTriangleFilled(V(tip), V(m), V(rr), Rgba(hue.r, hue.g, hue.b, a));
+        dl.AddTriangle(V(tip), V(l), V(m), Rgba(1, 1, 1, a), 2.f);
+        dl.AddTriangle(V(tip), V(m), V(rr), Rgba(1, 1, 1, a), 2.f);
+        return;
+    }
+    const bool roundOne = std::abs(it.size.x - it.size.y) < 1.f;
+    const float r = std::min(half.x, half.y);
+    if (roundOne) {
+        // A round button: rim, body, a radial fill for timers, a gloss and its caption.
+        if (it.fill >= 1.f) {
+            dl.AddCircleFilled(V(c), r, Rgba(hue.r, hue.g, hue.b, a), 40);
+        } else {
+            dl.AddCircleFilled(V(c), r, Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a), 40);
+        }
+        if (it.fill > 0.f && it.fill < 1.f) {
+            dl.PathLineTo(V(c));
+            dl.PathArcTo(V(c), r * 0.9f, -kPi * 0.5f, -kPi * 0.5f + 2.f * kPi * it.fill, 40);
+            dl.PathFillConvex(Rgba(hue.r, hue.g, hue.b, a));
+        }
+        dl.AddCircleFilled(V(c - glm::vec2(0, r * 0.45f)), r * 0.3f, Rgba(1.f, 1.f, 1.f, 0.18f * a),
+                           24);
+        dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.9f * a), 40, 3.f * mapping_.scale);
+    } else {
+        dl.AddRectFilled(V(lo + glm::vec2(0, 4.f * mapping_.scale)),
+                         V(hi + glm::vec2(0, 4.f * mapping_.scale)), Rgba(0, 0, 0, 0.35f * a),
+                         round);
+        dl.AddRectFilled(V(lo), V(hi), Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a), round);
+        const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
+        if (it.fill > 0.f)
+            dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
+                                       Rgba(hue.r, hue.g, hue.b, a),
+                                       Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a),
+                                       Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a));
+        dl.AddRect(V(lo), V(hi), Rgba(1.f, 1.f, 1.f, 0.9f * a), round, 0, 3.f * mapping_.scale);
+    }
+    if (it.caption && it.size.y >= 48.f)
+        DrawLabel(dl, Caption(it.sprite), it.centre, std::clamp(it.size.y * 0.22f, 14.f, 30.f),
+                  Rgba(1.f, 1.f, 1.f, a), a);
+}
+
+void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
+    if (!ready_) return;
+    mapping_ = mapping;
+    std::vector<Item> items;
+    items_ = &items;
+    targets_.clear();
+    world.RootObjects(roots_);
+    for (const GameObject* root : roots_) Visit(*root, 1.f);
+    items_ = nullptr;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    for (const Item& item : items) DrawItem(dl, item);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+const ImGuiCanvas::Target* ImGuiCanvas::Hit(glm::vec2 at) const {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->widget && it->Contains(at)) return &*it;
+    return nullptr;
+}
+
+void ImGuiCanvas::PointerDown(World& world, glm::vec2 at) {
+    if (held_ != Held::None) Release(world, at);
+    const Target* t = Hit(at);
+    if (!t) return;
+    heldTarget_ = *t;
+    Component* w = t->widget.Get();
+    switch (t->kind) {
+        case Target::Kind::Button:
+            held_ = Held::Button;
+            world.Module<UiModule>().QueuePointerDown(static_cast<Button&>(*w));
+            break;
+        case Target::Kind::Slider:
+            held_ = Held::Slider;
+            PointerMove(world, at);
+            break;
+        case Target::Kind::Stick: {
+            held_ = Held::Stick;
+            auto& s = static_cast<TouchStick&>(*w);
+            stickH_ = s.horizontalAxis;
+            stickV_ = s.verticalAxis;
+            PointerMove(world, at);
+            break;
+        }
+        case Target::Kind::TouchButton:
+            held_ = Held::TouchButton;
+            touchButton_ = static_cast<TouchButton&>(*w).buttonName;
+            break;
+    }
+}
+
+void ImGuiCanvas::PointerMove(World& world, glm::vec2 at) {
+    Component* w = heldTarget_.widget.Get();
+    if (!w) return;
+    if (held_ == Held::Slider) {
+        auto& s = static_cast<Slider&>(*w);
+        const float left = heldTarget_.centre.x - heldTarget_.size.x * 0.5f;
+        const float t = std::clamp((at.x - left) / std::max(heldTarget_.size.x, 1.f), 0.f, 1.f);
+        world.Module<UiModule>().QueueSliderValue(s,
+                                                  s.minValue() + t * (s.maxValue() - s.minValue()));
+    } else if (held_ == Held::Stick) {
+        const float r = std::max(static_cast<TouchStick&>(*w).radius, 1.f);
+        glm::vec2 d = (at - heldTarget_.centre) / r;
+        if (glm::length(d) > 1.f) d = glm::normalize(d);
+        stick_ = d;
+    }
+}
+
+void ImGuiCanvas::Release(World& world, glm::vec2 at) {
+    if (held_ == Held::Button) {
+        if (auto* b = static_cast<Button*>(heldTarget_.widget.Get())) {
+            world.Module<UiModule>().QueuePointerUp(*b);
+            if (heldTarget_.Contains(at)) world.Module<UiModule>().QueueClick(*b);
+        }
+    }
+    held_ = Held::None;
+    heldTarget_ = {};
+    stick_ = glm::vec2(0.f);
+    touchButton_.clear();
+}
+
+void ImGuiCanvas::PointerUp(World& world, glm::vec2 at) {
+    if (held_ != Held::None) Release(world, at);
+}
+
+void ImGuiCanvas::KeyDown(World& world, Key key) {
+    for (const Target& t : targets_) {
+        if (t.kind != Target::Kind::Button) continue;
+        auto* b = static_cast<Button*>(t.widget.Get());
+        if (!b || b->shortcut != key) continue;
+        world.Module<UiModule>().QueuePointerDown(*b);
+        keyHeld_.emplace_back(key, Ref<Button>(*b));
+    }
+}
+
+void ImGuiCanvas::KeyUp(World& world, Key key) {
+    std::erase_if(keyHeld_, [&](const std::pair<Key, Ref<Button>>& held) {
+        if (held.first != key) return false;
+        if (Button* b = held.second.Get()) {
+            world.Module<UiModule>().QueuePointerUp(*b);
+            world.Module<UiModule>().QueueClick(*b);
+        }
+        return true;
+    });
+}
+
+void ImGuiCanvas::Sample(InputSnapshot& out) const {
+    if (held_ == Held::Stick) {
+        out.SetAxis(stickH_, stick_.x);
+        out.SetAxis(stickV_, stick_.y);
+    } else if (held_ == Held::TouchButton) {
+        out.SetButton(touchButton_, true);
+    }
+}
+
+}  // namespace platform

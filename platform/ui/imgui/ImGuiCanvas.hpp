@@ -1,0 +1,107 @@
+// Draws the retained UI tree over the view with Dear ImGui's draw lists, styled as a game's
+// screens (generated sprites, outlined labels, filled bars), and turns pointer and key input into
+// the widgets' events and the touch kit's stick and buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.hpp"
+#include "platform/input/InputSnapshot.hpp"
+#include "platform/input/Key.hpp"
+
+struct ImFont;
+struct ImDrawList;
+struct SDL_Window;
+
+namespace platform {
+
+class Button;
+class Component;
+class GameObject;
+class Slider;
+class TouchButton;
+class TouchStick;
+class World;
+
+class ImGuiCanvas {
+  public:
+    // Canvas units (the game's screen, origin bottom-left) to window points (origin top-left).
+    struct Mapping {
+        float scale = 1.f;
+        glm::vec2 offset{0.f};  // window points of the canvas's top-left corner
+        float canvasHeight = 720.f;
+        glm::vec2 ToWindow(glm::vec2 c) const {
+            return {offset.x + c.x * scale, offset.y + (canvasHeight - c.y) * scale};
+        }
+        glm::vec2 ToCanvas(glm::vec2 w) const {
+            return {(w.x - offset.x) / scale, canvasHeight - (w.y - offset.y) / scale};
+        }
+    };
+
+    ImGuiCanvas() = default;
+    ~ImGuiCanvas();
+    ImGuiCanvas(const ImGuiCanvas&) = delete;
+    ImGuiCanvas& operator=(const ImGuiCanvas&) = delete;
+
+    // With the window's OpenGL context current.
+    bool Init(SDL_Window* window, void* glContext, std::string& error);
+    // Builds this frame's draw lists from the world's UI and renders them into the bound
+    // framebuffer; also the hit areas the next pointer events are tested against.
+    void Draw(World& world, const Mapping& mapping);
+
+    // Pointer input, in canvas units.
+    void PointerDown(World& world, glm::vec2 at);
+    void PointerMove(World& world, glm::vec2 at);
+    void PointerUp(World& world, glm::vec2 at);
+    // A key that is some shown button's shortcut presses it (down) and taps it (up).
+    void KeyDown(World& world, Key key);
+    void KeyUp(World& world, Key key);
+
+    // The touch kit's axes and buttons as the pointer holds them now.
+    void Sample(InputSnapshot& out) const;
+
+    struct Target {
+        Ref<Component> widget;
+        glm::vec2 centre{0.f}, size{0.f};
+        enum class Kind { Button, Slider, Stick, TouchButton } kind = Kind::Button;
+        bool Contains(glm::vec2 p) const {
+            return std::abs(p.x - centre.x) <= size.x * 0.5f &&
+                   std::abs(p.y - centre.y) <= size.y * 0.5f;
+        }
+    };
+    // The hit areas of the last drawn frame, in drawing order (the last is on top).
+    const std::vector<Target>& targets() const { return targets_; }
+
+  private:
+    struct Item;
+    void Visit(const GameObject& o, float alpha);
+    // Whether the object's widgets have a finite place and size in the window (logged once).
+    bool Placeable(const GameObject& o, glm::vec2 at);
+    void DrawItem(ImDrawList& dl, const Item& item);
+    void DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
+                   unsigned color, float alpha);
+    const Target* Hit(glm::vec2 at) const;
+    void Release(World& world, glm::vec2 at);
+
+    bool ready_ = false;
+    ImFont* font_ = nullptr;
+    Mapping mapping_;
+    std::vector<Item>* items_ = nullptr;
+    std::vector<Target> targets_;
+    std::vector<GameObject*> roots_;
+    std::unordered_set<uint64_t> warned_;  // objects already logged as not placeable
+
+    // What the pointer holds.
+    enum class Held { None, Button, Slider, Stick, TouchButton } held_ = Held::None;
+    Target heldTarget_;
+    glm::vec2 stick_{0.f};
+    std::string stickH_, stickV_, touchButton_;
+    std::vector<std::pair<Key, Ref<Button>>> keyHeld_;
+};
+
+}  // namespace platform

@@ -1,0 +1,268 @@
+// The game in a real window (under Xvfb in CI): the main menu and a run in play are drawn and
+// read back, and checked for what a player would see; scripted SDL input gets from the menu into
+// a run. The frames are kept as PNG artefacts under the build folder.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/Scenes.hpp"
+#include "menus/MenuManager.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/TouchInput.hpp"
+#include "platform/render/SkinnedMeshRenderer.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
+#include "platform/storage/StorageModule.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/window/FrontEnd.hpp"
+#include "platform/window/Png.hpp"
+#include "player/HungerManger.hpp"
+#include "player/StarvingEffect.hpp"
+
+namespace {
+
+using platform::FrontEnd;
+using platform::World;
+
+struct Picture {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    glm::ivec3 At(int x, int y) const {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+std::filesystem::path ArtefactDir() {
+    const char* dir = std::getenv("DG_ARTEFACTS");
+    std::filesystem::path p =
+        dir && *dir ? dir : std::filesystem::temp_directory_path() / "dinogame-artefacts";
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dinogame-window-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        platform::Prefs::Open(dir_ / platform::Prefs::kFileName);
+        platform::SaveKit::Open(dir_ / platform::SaveKit::kFileName);
+        FrontEnd::Settings s;
+        s.vsync = false;
+        s.audio = false;
+        std::string why;
+        ASSERT_TRUE(front_.Open(s, why)) << why;
+        world_ = std::make_unique<World>();
+        world_->Module<platform::StorageModule>();
+        game::data::RegisterScenes(*world_);
+        front_.Attach(*world_);
+        world_->LoadSceneNow(world_->firstSceneIndex());
+    }
+    void TearDown() override {
+        if (world_) front_.Detach(*world_);
+        world_.reset();
+        platform::SaveKit::Close();
+        platform::Prefs::Close();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            front_.HandleEvents(*world_);
+            world_->Frame(1.f / 60.f);
+        }
+    }
+    Picture Shot(const char* name) {
+        Picture p;
+        front_.Render(*world_, &p.rgb, &p.width, &p.height);
+        platform::WritePng(ArtefactDir() / name, p.rgb, p.width, p.height);
+        return p;
+    }
+    // A canvas point's pixel in the picture (rows from the top).
+    glm::ivec2 Pixel(const Picture& p, glm::vec2 canvas) const {
+        const glm::vec2 w = front_.CanvasMapping().ToWindow(canvas);
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(front_.window(), &ww, &wh);
+        return {static_cast<int>(w.x * static_cast<float>(p.width) / static_cast<float>(ww)),
+                static_cast<int>(w.y * static_cast<float>(p.height) / static_cast<float>(wh))};
+    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void Key(SDL_Scancode sc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = sc;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        Push(e);
+    }
+    void Click(glm::vec2 canvas) {
+        const glm::vec2 w = front_.CanvasMapping().ToWindow(canvas);
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(w.x);
+            e.button.y = static_cast<int>(w.y);
+            Push(e);
+            Frames(1);
+        }
+    }
+    std::vector<platform::Button*> ShownButtons() {
+        std::vector<platform::Button*> out;
+        for (const auto& t : front_.canvas().targets())
+            if (auto* b = dynamic_cast<platform::Button*>(t.widget.Get())) out.push_back(b);
+        return out;
+    }
+    bool InRun() const {
+        const game::MenuManager* m = game::MenuManager::instance.Get();
+        const platform::GameObject* g = m ? m->GameContant.Get() : nullptr;
+        return g && g->activeInHierarchy();
+    }
+    // Pixels of the view's middle third that change when the player's dinosaur is hidden.
+    std::vector<glm::ivec2> DinosaurPixels(platform::SkinnedMeshRenderer& body,
+                                           const Picture& with) {
+        body.SetEnabled(false);
+        Picture without;
+        front_.Render(*world_, &without.rgb, &without.width, &without.height);
+        body.SetEnabled(true);
+        std::vector<glm::ivec2> out;
+        for (int y = with.height / 3; y < 2 * with.height / 3; ++y)
+            for (int x = with.width / 3; x < 2 * with.width / 3; ++x) {
+                const glm::ivec3 d = glm::abs(with.At(x, y) - without.At(x, y));
+                if (d.r + d.g + d.b > 30) out.push_back({x, y});
+            }
+        return out;
+    }
+
+    FrontEnd front_;
+    std::unique_ptr<World> world_;
+    std::filesystem::path dir_;
+};
+
+glm::vec3 Mean(const Picture& p, const std::vector<glm::ivec2>& at) {
+    glm::vec3 sum(0.f);
+    for (const glm::ivec2& q : at) sum += glm::vec3(p.At(q.x, q.y));
+    return at.empty() ? sum : sum / static_cast<float>(at.size());
+}
+
+TEST_F(WindowTest, MenuThenARunAsAPlayerSeesThem) {
+    Frames(3);
+    const Picture menu = Shot("menu.png");
+    ASSERT_EQ(menu.width, 1280);
+    ASSERT_EQ(menu.height, 720);
+    // The play button, orange, where the menu puts it; the level behind it is drawn, not black.
+    const glm::ivec2 face = Pixel(menu, {500.f, 150.f});  // beside its caption
+    const glm::ivec3 play = menu.At(face.x, face.y);
+    EXPECT_GT(play.r, 180);
+    EXPECT_LT(play.b, 110);
+    const glm::ivec3 sky = menu.At(640, 200);
+    EXPECT_GT(sky.r + sky.g + sky.b, 150);
+
+    // Keys reach the touch kit's stick through the SDL back end.
+    Key(SDL_SCANCODE_D, true);
+    Frames(1);
+    EXPECT_EQ(platform::TouchInput::GetAxisRaw("Horizontal"), 1.f);
+    Key(SDL_SCANCODE_D, false);
+    Frames(1);
+    EXPECT_EQ(platform::TouchInput::GetAxisRaw("Horizontal"), 0.f);
+
+    // A click on the play button starts the run.
+    ASSERT_FALSE(InRun());
+    Click({640.f, 150.f});
+    Frames(2);
+    ASSERT_TRUE(InRun());
+    Key(SDL_SCANCODE_W, true);
+    Frames(60);
+    Key(SDL_SCANCODE_W, false);
+    Frames(60);
+    const Picture run = Shot("run.png");
+    Shot("screenshot.png");
+
+    // The on-screen stick follows a mouse drag; a key works its button as a tap would.
+    {
+        const glm::vec2 centre = front_.CanvasMapping().ToWindow({170.f, 170.f});
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(centre.x);
+        e.button.y = static_cast<int>(centre.y);
+        Push(e);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.state = SDL_BUTTON_LMASK;
+        move.motion.x = static_cast<int>(centre.x) + 200;
+        move.motion.y = static_cast<int>(centre.y);
+        Push(move);
+        Frames(1);
+        EXPECT_FLOAT_EQ(platform::TouchInput::GetAxisRaw("Horizontal"), 1.f);
+        EXPECT_NEAR(platform::TouchInput::GetAxisRaw("Vertical"), 0.f, 1e-3f);
+        SDL_Event up = e;
+        up.type = SDL_MOUSEBUTTONUP;
+        Push(up);
+        Frames(1);
+        EXPECT_EQ(platform::TouchInput::GetAxisRaw("Horizontal"), 0.f);
+    }
+    {
+        platform::GameObject* boost = nullptr;
+        for (platform::Button* b : ShownButtons())
+            if (b->gameObject().name() == "BoostButton") boost = &b->gameObject();
+        ASSERT_NE(boost, nullptr);
+        Key(SDL_SCANCODE_LSHIFT, true);
+        Frames(1);
+        EXPECT_TRUE(boost->GetComponent<platform::Button>()->pressed());
+        Key(SDL_SCANCODE_LSHIFT, false);
+        Frames(1);
+        EXPECT_FALSE(boost->GetComponent<platform::Button>()->pressed());
+    }
+
+    // The meter bar top-left: its fill bright against the dark well at its right end.
+    const glm::ivec2 barFill = Pixel(run, {90.f, 680.f});
+    const glm::ivec3 fill = run.At(barFill.x, barFill.y);
+    EXPECT_GT(std::max({fill.r, fill.g, fill.b}), 150) << "meter bar fill";
+    // The score label top-centre: white glyphs with dark outlines in its box.
+    int white = 0, dark = 0;
+    for (int dy = -18; dy <= 18; ++dy)
+        for (int dx = -30; dx <= 30; ++dx) {
+            const glm::ivec2 q =
+                Pixel(run, {640.f + static_cast<float>(dx), 682.f + static_cast<float>(dy)});
+            const glm::ivec3 c = run.At(q.x, q.y);
+            if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+            if (c.r + c.g + c.b < 130) ++dark;
+        }
+    EXPECT_GT(white, 20) << "score label";
+    EXPECT_GT(dark, 20) << "score label outline";
+
+    // The dinosaur in the middle of the view, in its own colours.
+    game::StarvingEffect* tint = game::StarvingEffect::instance.Get();
+    ASSERT_NE(tint, nullptr);
+    platform::SkinnedMeshRenderer* body = tint->skinnedMeshRenderer.Get();
+    ASSERT_NE(body, nullptr);
+    const std::vector<glm::ivec2> dino = DinosaurPixels(*body, run);
+    EXPECT_GT(dino.size(), 2000u) << "dinosaur pixels in the middle of the view";
+    const glm::vec3 normal = Mean(run, dino);
+    EXPECT_LT(normal.r, normal.g * 1.6f) << "not red before starving";
+
+    // Starving tints it red.
+    auto* meter = world_->FindObjectOfType<game::HungerManger>();
+    ASSERT_NE(meter, nullptr);
+    meter->Current = meter->starwingAmount - 1.f;
+    Frames(90);
+    const Picture starving = Shot("starving.png");
+    const std::vector<glm::ivec2> red = DinosaurPixels(*body, starving);
+    ASSERT_GT(red.size(), 2000u);
+    const glm::vec3 tinted = Mean(starving, red);
+    EXPECT_GT(tinted.r, 2.f * tinted.g) << "starving tint";
+    EXPECT_GT(tinted.r, 2.f * tinted.b) << "starving tint";
+}
+
+}  // namespace
