@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 #include "app/Runner.hpp"
 #include "data/DinosaurTables.hpp"
 #include "platform/core/Log.hpp"
@@ -45,8 +47,7 @@ class HeadlessRunTest : public ::testing::Test {
   protected:
     HeadlessRunTest()
         : dir_(std::filesystem::temp_directory_path() /
-               ("dinogame-headless-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("dinogame-headless-" + std::to_string(::getpid()) + "-" +
                 std::to_string(reinterpret_cast<uintptr_t>(this)))) {
         std::filesystem::remove_all(dir_);
     }

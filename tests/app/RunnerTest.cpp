@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/Runner.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/services/LocalClock.hpp"
@@ -18,8 +20,7 @@ struct TempDir {
     std::filesystem::path path;
     TempDir() {
         path = std::filesystem::temp_directory_path() /
-               ("dinogame-runner-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("dinogame-runner-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(path);
     }
