@@ -100,6 +100,15 @@ void FightManager::OnLateUpdate() {
     }
 }
 
+std::pair<const platform::Template*, platform::Transform*> FightManager::DrawSpawn() const {
+    const platform::Template* t = enemyTemplates[static_cast<size_t>(
+        platform::Random::Range(0, static_cast<int>(enemyTemplates.size())))];
+    platform::Transform* point = pointTransforms[static_cast<size_t>(platform::Random::Range(
+                                                     0, static_cast<int>(pointTransforms.size())))]
+                                     .Get();
+    return {t, point};
+}
+
 void FightManager::StartFight() {
     enemyCount = platform::Random::Range(minEnemies, maxEnemies + 1);
     if (enemyCount <= 0) return;
@@ -112,12 +121,7 @@ void FightManager::StartFight() {
     }
     const int32_t drawn = enemyCount;
     for (int32_t i = 0; i < drawn; ++i) {
-        const platform::Template* t = enemyTemplates[static_cast<size_t>(
-            platform::Random::Range(0, static_cast<int>(enemyTemplates.size())))];
-        platform::Transform* point =
-            pointTransforms[static_cast<size_t>(platform::Random::Range(
-                                0, static_cast<int>(pointTransforms.size())))]
-                .Get();
+        const auto [t, point] = DrawSpawn();
         if (!t || !point) {
             Log::Error("FightManager on " + gameObject().name() +
                        ": an empty template or point; one enemy fewer to catch.");
@@ -273,12 +277,7 @@ void FightManager::SpawnEnemy(int32_t count) {
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const platform::Template* t = enemyTemplates[static_cast<size_t>(
-            platform::Random::Range(0, static_cast<int>(enemyTemplates.size())))];
-        platform::Transform* point =
-            pointTransforms[static_cast<size_t>(platform::Random::Range(
-                                0, static_cast<int>(pointTransforms.size())))]
-                .Get();
+        const auto [t, point] = DrawSpawn();
         if (!t || !point) continue;
         const glm::vec3 at = point->position();
         const glm::quat turn = point->rotation();

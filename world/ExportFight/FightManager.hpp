@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Routine.hpp"
@@ -68,6 +69,8 @@ class FightManager : public platform::Component {
     static void Messages(platform::MessageTable& t);
 
   private:
+    // A random enemy template and spawn point (the lists must not be empty).
+    std::pair<const platform::Template*, platform::Transform*> DrawSpawn() const;
     void CountDeath(platform::GameObject* enemy);
 
     EnemyList own_;  // placed by StartFight, each counted once when it dies or goes
