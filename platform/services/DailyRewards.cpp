@@ -78,7 +78,18 @@ void DailyRewards::AdvanceClock(Ticks by) {
 
 void DailyRewards::CheckRewards() {
     if (!clockSet_) SetClock(LocalClock::Get().Now());
+    const int32_t count = static_cast<int32_t>(rewards.size());
     lastReward = Prefs::GetInt(LastRewardKey, 0);
+    if (lastReward < 0 || lastReward > count) {
+        // No day of this list: the next one would be no day either (or overflow).
+        if (lastReward != warnedDay_) {
+            warnedDay_ = lastReward;
+            Log::Warning("DailyRewards: the stored last claimed day " + std::to_string(lastReward) +
+                         " is not a day of the " + std::to_string(count) +
+                         "-day list; the run of days starts again.");
+        }
+        lastReward = 0;
+    }
     const std::string text = Prefs::GetString(LastRewardTimeKey, "");
     if (text.empty()) {
         availableReward = 1;
@@ -106,7 +117,6 @@ void DailyRewards::CheckRewards() {
         elapsedHours = 0.0;
     }
     const double days = std::floor(elapsedHours / 24.0);
-    const int32_t count = static_cast<int32_t>(rewards.size());
     if (days < 1.0) {
         availableReward = 0;
     } else if (days < 2.0) {

@@ -83,6 +83,7 @@ class DailyRewards : public Component {
     // The stored texts already warned about, so a check each frame logs once.
     std::string warnedText_;
     std::string warnedBehind_;
+    int32_t warnedDay_ = 0;
 };
 
 // A prize's tile on the daily-reward panel: whether its day is the claimable one, whether it was

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -98,6 +99,12 @@ TEST_F(DailyRewardsTest, ChecksOverClockSettings) {
         // A stored time that is not a date counts as no claim.
         {"corrupt claim time", 4, 0, "27.12.2026 12:00", 1, 4},
         {"empty claim time", 4, 0, "", 1, 4},
+        // A stored day that is no day of the list starts the run again.
+        {"stored day beyond the list, next day", 9, 25, nullptr, 1, 0},
+        {"stored day beyond the list, same day", 1000, 3, nullptr, 0, 0},
+        {"largest stored day, next day", INT32_MAX, 25, nullptr, 1, 0},
+        {"negative stored day, next day", -3, 25, nullptr, 1, 0},
+        {"stored day -1, next day", -1, 25, nullptr, 1, 0},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +136,20 @@ TEST_F(DailyRewardsTest, ABadStoredTimeIsLoggedOnceAndReplacedByTheNextClaim) {
     kit.ClaimPrize(1);
     EXPECT_EQ(Prefs::GetString(DailyRewards::LastRewardTimeKey), kNoon.ToIso8601());
     EXPECT_EQ(kit.availableReward, 0);
+}
+
+TEST_F(DailyRewardsTest, AStoredDayOffTheListIsLoggedOnce) {
+    Store(-3, kNoon);
+    DailyRewards& kit = Make(kNoon + hours{25});
+    platform::LogCapture log;
+    kit.CheckRewards();
+    kit.CheckRewards();
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning,
+                        "DailyRewards: the stored last claimed day -3 is not a day of the 7-day "
+                        "list; the run of days starts again."),
+              1u);
+    kit.ClaimPrize(1);
+    EXPECT_EQ(Prefs::GetInt(DailyRewards::LastRewardKey), 1);
 }
 
 TEST_F(DailyRewardsTest, AClockSetBackSaysSoOnce) {
