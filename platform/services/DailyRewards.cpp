@@ -60,20 +60,30 @@ void DailyRewards::OnUpdate() {
     if (duplicate_ || !clockSet_) return;
     tick_ += gameObject().world().deltaTime();
     if (tick_ >= 1.f) {
-        clock_ += std::chrono::seconds{1};
+        Keep(clock_ + std::chrono::seconds{1});
         tick_ = 0.f;
     }
 }
 
 void DailyRewards::SetClock(LocalDateTime at) {
-    clock_ = at;
+    Keep(at);
     clockSet_ = true;
     tick_ = 0.f;
 }
 
 void DailyRewards::AdvanceClock(Ticks by) {
     if (!clockSet_) SetClock(LocalClock::Get().Now());
-    clock_ += by;
+    Keep(clock_ + by);
+}
+
+void DailyRewards::Keep(LocalDateTime at) {
+    // A claim stored at a time its text cannot say would read back as no claim, and pay again.
+    clock_ = at.Storable();
+    if ((clock_.utc != at.utc || clock_.offset != at.offset) && !warnedClock_) {
+        warnedClock_ = true;
+        Log::Warning("DailyRewards: the clock " + at.ToIso8601() +
+                     " cannot be stored; it is held at " + clock_.ToIso8601() + ".");
+    }
 }
 
 void DailyRewards::CheckRewards() {

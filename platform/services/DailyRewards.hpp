@@ -76,9 +76,12 @@ class DailyRewards : public Component {
     void Reset();
 
   private:
+    void Keep(LocalDateTime at);  // sets the clock, held where its text reads back
+
     LocalDateTime clock_ = LocalDateTime::Earliest();
     bool clockSet_ = false;
     bool duplicate_ = false;
+    bool warnedClock_ = false;
     float tick_ = 0.f;  // frame time not yet counted on the clock
     // The stored texts already warned about, so a check each frame logs once.
     std::string warnedText_;

@@ -1,5 +1,6 @@
 #include "platform/services/LocalClock.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -83,6 +84,15 @@ std::optional<LocalDateTime> LocalDateTime::ParseIso8601(std::string_view text) 
     const minutes offset{(at(27, '-') ? -1 : 1) * (oh * 60 + om)};
     return FromLocal(y, static_cast<unsigned>(mo), static_cast<unsigned>(d), h, mi, s, offset,
                      frac);
+}
+
+LocalDateTime LocalDateTime::Storable() const {
+    constexpr minutes kMaxOffset{14 * 60};
+    const sys_time<Ticks> first = time_point_cast<Ticks>(sys_days{year{1} / 1 / 1});
+    const sys_time<Ticks> last = time_point_cast<Ticks>(sys_days{year{10000} / 1 / 1}) - Ticks{1};
+    LocalDateTime r{utc, std::clamp(offset, -kMaxOffset, kMaxOffset)};
+    r.utc = std::clamp(r.utc + r.offset, first, last) - r.offset;
+    return r;
 }
 
 LocalClock& LocalClock::Get() {

@@ -36,6 +36,9 @@ struct LocalDateTime {
     // Exactly the form ToIso8601 writes (year 0001-9999, offset within 14 h); anything else,
     // a field out of range or a day the month lacks included, is no date.
     static std::optional<LocalDateTime> ParseIso8601(std::string_view text);
+    // The nearest time whose text reads back: the offset held within 14 h (same moment), then
+    // the local date within the years 0001 to 9999.
+    LocalDateTime Storable() const;
 
     LocalDateTime operator+(Ticks d) const { return {utc + d, offset}; }
     LocalDateTime& operator+=(Ticks d) {

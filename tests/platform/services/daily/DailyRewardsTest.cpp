@@ -152,6 +152,37 @@ TEST_F(DailyRewardsTest, AStoredDayOffTheListIsLoggedOnce) {
     EXPECT_EQ(Prefs::GetInt(DailyRewards::LastRewardKey), 1);
 }
 
+// Two days' claims from a clock whose text is hard to write: what is stored reads back, so a
+// claim is never taken for no claim (and paid again).
+TEST_F(DailyRewardsTest, AClaimIsStoredInATextThatReadsBack) {
+    const struct {
+        const char* name;
+        LocalDateTime at;
+    } cases[] = {
+        {"offset +15:00", LocalDateTime::FromLocal(2026, 12, 27, 12, 0, 0, minutes{15 * 60})},
+        {"offset -14:30", LocalDateTime::FromLocal(2026, 12, 27, 12, 0, 0, minutes{-14 * 60 - 30})},
+        {"the last day of 9999", LocalDateTime::FromLocal(9999, 12, 31, 12, 0, 0, minutes{-60})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        DailyRewards& kit = Make(c.at);
+        kit.CheckRewards();
+        for (int day = 0; day < 2; ++day) {
+            if (kit.availableReward != 0) kit.ClaimPrize(kit.availableReward);
+            EXPECT_TRUE(
+                LocalDateTime::ParseIso8601(Prefs::GetString(DailyRewards::LastRewardTimeKey))
+                    .has_value())
+                << Prefs::GetString(DailyRewards::LastRewardTimeKey);
+            EXPECT_EQ(kit.availableReward, 0);
+            kit.AdvanceClock(hours{24});
+            kit.CheckRewards();
+        }
+        platform::World::Current().Destroy(kit.gameObject());
+        tw.Frame();
+    }
+}
+
 TEST_F(DailyRewardsTest, AClockSetBackSaysSoOnce) {
     Store(2, kNoon);
     DailyRewards& kit = Make(kNoon + hours{-30});

@@ -77,6 +77,22 @@ TEST(LocalDateTimeText, AnythingButTheFixedFormIsNoDate) {
     }
 }
 
+TEST(LocalDateTimeText, TheStorableTimeReadsBack) {
+    const LocalDateTime inRange = LocalDateTime::FromLocal(2024, 2, 29, 23, 0, 0, minutes{840});
+    EXPECT_EQ(inRange.Storable().ToIso8601(), inRange.ToIso8601());
+    // The same moment at the nearest offset the text allows.
+    const LocalDateTime east = LocalDateTime::FromLocal(2026, 1, 1, 0, 30, 0, minutes{15 * 60});
+    EXPECT_EQ(east.Storable(), east);
+    EXPECT_EQ(east.Storable().ToIso8601(), "2025-12-31T23:30:00.0000000+14:00");
+    // Past either end of the years the text holds: the end.
+    const LocalDateTime pastLast =
+        LocalDateTime::FromLocal(9999, 12, 31, 23, 0, 0, minutes{-60}) + std::chrono::hours{2};
+    EXPECT_EQ(pastLast.Storable().ToIso8601(), "9999-12-31T23:59:59.9999999-01:00");
+    const LocalDateTime beforeFirst =
+        LocalDateTime::FromLocal(1, 1, 1, 0, 0, 0, minutes{-60}) + std::chrono::hours{-1};
+    EXPECT_EQ(beforeFirst.Storable().ToIso8601(), "0001-01-01T00:00:00.0000000-01:00");
+}
+
 TEST(LocalClockTest, ASetClockStandsWhereTestsPutIt) {
     testing_support::TestWorld tw;
     platform::LocalClock& clock = platform::LocalClock::Get();
