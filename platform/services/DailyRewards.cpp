@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 constexpr double kTicksPerHour = 3600.0 * Ticks::period::den;
+constexpr double kTickSlack = 1e-6;
 
 }  // namespace
 
@@ -58,17 +59,18 @@ void DailyRewards::OnDestroy() {
 
 void DailyRewards::OnUpdate() {
     if (duplicate_ || !clockSet_) return;
+    // In double and with a little slack: sixty frames of 1/60 s in float fall just short of 1.
     tick_ += gameObject().world().deltaTime();
-    if (tick_ >= 1.f) {
+    if (tick_ + kTickSlack >= 1.0) {
         Keep(clock_ + std::chrono::seconds{1});
-        tick_ = 0.f;
+        tick_ = 0.0;
     }
 }
 
 void DailyRewards::SetClock(LocalDateTime at) {
     Keep(at);
     clockSet_ = true;
-    tick_ = 0.f;
+    tick_ = 0.0;
 }
 
 void DailyRewards::AdvanceClock(Ticks by) {

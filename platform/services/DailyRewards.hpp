@@ -82,7 +82,7 @@ class DailyRewards : public Component {
     bool clockSet_ = false;
     bool duplicate_ = false;
     bool warnedClock_ = false;
-    float tick_ = 0.f;  // frame time not yet counted on the clock
+    double tick_ = 0.0;  // frame time not yet counted on the clock
     // The stored texts already warned about, so a check each frame logs once.
     std::string warnedText_;
     std::string warnedBehind_;

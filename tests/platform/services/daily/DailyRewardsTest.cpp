@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -274,6 +275,28 @@ TEST(DailyRewardsClockTest, TheSurplusOverASecondIsDropped) {
     // A long frame is still one second.
     tw->Frame(5.f);
     EXPECT_EQ(kit.clock(), kNoon + seconds{3});
+}
+
+// A second of frame time is a second on the clock, whatever the frame rate, paused too.
+TEST(DailyRewardsClockTest, FramesMakingASecondMoveTheClockASecond) {
+    const struct {
+        int hz;
+        float timeScale;
+    } cases[] = {{30, 1.f}, {60, 1.f}, {144, 1.f}, {60, 0.001f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hz << " Hz, time scale " << c.timeScale);
+        testing_support::TestWorld tw{1.f / static_cast<float>(c.hz)};
+        tw->SetTimeScale(c.timeScale);
+        auto& kit = testing_support::MakeObject("DailyRewards").AddComponent<DailyRewards>();
+        kit.SetClock(kNoon);
+        const int framesPerSecond = static_cast<int>(std::lround(c.hz / c.timeScale));
+        tw.Frames(framesPerSecond - 1);
+        EXPECT_EQ(kit.clock(), kNoon);
+        tw.Frame();
+        EXPECT_EQ(kit.clock(), kNoon + seconds{1});
+        tw.Frames(framesPerSecond);
+        EXPECT_EQ(kit.clock(), kNoon + seconds{2});
+    }
 }
 
 TEST_F(DailyRewardsTest, OneKitForTheGameAcrossSceneLoads) {
