@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 
@@ -19,7 +20,8 @@ namespace {
 
 TEST(DesktopLoopTest, RunsTheGameFramesAndCommitsTheStoreOnQuit) {
     if (!platform::FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
-    const auto dir = std::filesystem::temp_directory_path() / "dinogame-window-loop";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dinogame-window-loop-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     app::Options o;
     o.dataDir = dir;
@@ -27,7 +29,7 @@ TEST(DesktopLoopTest, RunsTheGameFramesAndCommitsTheStoreOnQuit) {
     std::ostringstream out, err;
     EXPECT_EQ(app::RunWindow(o, out, err), 0) << err.str();
     const std::string text = out.str();
-    EXPECT_NE(text.find("dinogame: window open at scene 1 (Main)"), std::string::npos) << text;
+    EXPECT_NE(text.find("dinogame: window open at scene 0 (Loader)"), std::string::npos) << text;
     EXPECT_NE(text.find("dinogame: ran 30 frames in the window"), std::string::npos) << text;
     EXPECT_NE(text.find("dinogame: store committed, bye"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir / platform::Prefs::kFileName));
