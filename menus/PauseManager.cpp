@@ -1,5 +1,6 @@
 #include "menus/PauseManager.hpp"
 
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -45,13 +46,23 @@ void PauseManager::Resume() {
     SetActive(pausemenu, false);
 }
 
+bool PauseManager::Leaving() {
+    if (!leaving_) return false;
+    platform::Log::Info("PauseManager: a scene load is under way; the tap is ignored.");
+    return true;
+}
+
 void PauseManager::MainMenu() {
+    if (Leaving()) return;
+    leaving_ = true;
     platform::World::Current().SetTimeScale(1.f);
     platform::Prefs::SetInt(StringKeys::Key_Loading, 1);
     platform::World::Current().LoadScene(0);
 }
 
 void PauseManager::Replay() {
+    if (Leaving()) return;
+    leaving_ = true;
     platform::World& w = platform::World::Current();
     w.SetTimeScale(1.f);
     w.LoadScene(w.activeSceneIndex());
@@ -60,6 +71,7 @@ void PauseManager::Replay() {
 }
 
 void PauseManager::next() {
+    if (Leaving()) return;
     const int i = platform::Prefs::GetInt(StringKeys::Key_LevelType, 0);
     const int loop = platform::Prefs::GetInt(StringKeys::Key_Loop, 1);
     // Key_LevelType is written by nothing; a stored value outside the table reads entry 0.
@@ -70,7 +82,10 @@ void PauseManager::next() {
     const int n = platform::Prefs::GetInt(levelKey, 0);
     platform::Log::Info(std::to_string(n));
     if (n < StringKeys::time) {
-        platform::Prefs::SetInt(StringKeys::Key_Loop, loop + 1);
+        leaving_ = true;
+        // A stored count at the top of the int range stays there rather than wrapping.
+        platform::Prefs::SetInt(StringKeys::Key_Loop,
+                                loop < std::numeric_limits<int>::max() ? loop + 1 : loop);
         platform::Prefs::SetInt(levelKey, n + 1);
         platform::Prefs::SetInt(StringKeys::Key_Loading, 2);
         platform::World::Current().SetTimeScale(1.f);

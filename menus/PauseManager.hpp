@@ -34,6 +34,13 @@ class PauseManager : public platform::Component {
     void ControlsOff() {}
 
     static void Messages(platform::MessageTable& t);
+
+  private:
+    // True once a way out asked for a scene load; the load waits for the frame's end, so a
+    // second tap in the same frame (main menu after replay, next twice) would otherwise write
+    // its keys over the first one's or count a second advance.
+    bool Leaving();
+    bool leaving_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The scene flow across real scene loads: the loader's countdown into the menu, a run to its
 // results and back through the loader, the replay and next roads, the restart flag.
+#include <limits>
 #include <string>
 
 #include "data/Loader.hpp"
@@ -175,16 +176,20 @@ TEST_F(SceneFlowTest, NextGoesThroughTheLoaderIntoTheNextLoop) {
 TEST_F(SceneFlowTest, NextStopsAdvancingAfterTenAdvances) {
     LaunchToMenu();
     EnterPlay();
-    for (int i = 0; i < Keys::time; ++i) Pause().next();
+    // Each advance goes all the way: through the loader into a fresh next-loop scene.
+    for (int i = 0; i < Keys::time; ++i) {
+        Pause().next();
+        tw.Frame();
+        ASSERT_EQ(Scene(), game::data::kLoaderScene);
+        ASSERT_EQ(FramesUntilScene(game::data::kNextScene, 4 * kFramesPerSecond),
+                  3 * kFramesPerSecond);
+        tw.Frames(2);
+        ASSERT_TRUE(InPlay());
+    }
     EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Levels[0]), 10);
     EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Loop), 11);
     // Only entry 0 counts, whatever the others hold.
     EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Levels[1], -1), -1);
-    tw.Frame();  // the last request's load
-    ASSERT_EQ(Scene(), game::data::kLoaderScene);
-    ASSERT_EQ(FramesUntilScene(game::data::kNextScene, 4 * kFramesPerSecond), 3 * kFramesPerSecond);
-    tw.Frames(2);
-    ASSERT_TRUE(InPlay());
 
     platform::LogCapture log;
     Tap(Hud(), "PauseButton");
@@ -199,6 +204,45 @@ TEST_F(SceneFlowTest, NextStopsAdvancingAfterTenAdvances) {
     EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Loading, 1), 1);
     EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Loop), 11);
     EXPECT_EQ(tw->timeScale(), game::PauseManager::kPausedTimeScale);  // still paused
+}
+
+// The load waits for the frame's end: a second tap on the pause panel in that frame is
+// ignored, so it neither counts a second advance nor writes its keys over the first tap's.
+TEST_F(SceneFlowTest, TwoTapsOnThePausePanelInOneFrameLeaveOnceByTheFirst) {
+    LaunchToMenu();
+    EnterPlay();
+    Tap(Hud(), "PauseButton");
+    auto tapTwice = [&](std::string_view first, std::string_view second) {
+        for (std::string_view name : {first, second})
+            tw->Module<platform::UiModule>().QueueClick(*Find(*Pause().pausemenu, name));
+        tw.Frame();
+    };
+    tapTwice("NextButton", "NextButton");
+    EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Levels[0], -1), 1);
+    EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Loop, -1), 2);
+    ASSERT_EQ(FramesUntilScene(game::data::kNextScene, 4 * kFramesPerSecond), 3 * kFramesPerSecond);
+    tw.Frames(2);
+    ASSERT_TRUE(InPlay());
+
+    // Replay, then the main menu: the replay goes and its flag is used up, not left for the
+    // menu the loader would have led to.
+    Tap(Hud(), "PauseButton");
+    tapTwice("ReplayButton", "MainMenuButton");
+    EXPECT_EQ(Scene(), game::data::kNextScene);
+    tw.Frame();
+    EXPECT_TRUE(InPlay());
+    EXPECT_EQ(Committed(Keys::Key_Restart), 0);
+}
+
+// A stored loop count at the top of the int range stays there instead of wrapping.
+TEST_F(SceneFlowTest, NextKeepsAHugeStoredLoopCount) {
+    Store(Keys::Key_Loop, std::numeric_limits<int>::max());
+    LaunchToMenu();
+    EnterPlay();
+    platform::LogCapture log;
+    Pause().next();
+    EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Loop), std::numeric_limits<int>::max());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "After2147483647"));
 }
 
 TEST_F(SceneFlowTest, TheLoadingScreenShowsOnePictureAndTheRecords) {
