@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "menus/CarGarageHandler.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Key.hpp"
 #include "platform/input/TouchControls.hpp"
@@ -36,7 +37,7 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/SettingsPanel/SoundSlider", 640.f, 350.f, 300.f, 30.f},
     {"MenuContent/Canvas/SettingsPanel/CloseButton", 640.f, 230.f, 200.f, 60.f, Key::Backspace},
     {"MenuContent/Canvas/MainPanel/PlayButton", 640.f, 150.f, 340.f, 100.f, Key::Return},
-    {"MenuContent/Canvas/ResultPanel", 640.f, 380.f, 520.f, 460.f},
+    {"MenuContent/Canvas/ResultPanel", 640.f, 360.f, 1280.f, 720.f},
     {"MenuContent/Canvas/ResultPanel/ScoreText", 640.f, 560.f, 0, 0, Key::Count, 44.f},
     {"MenuContent/Canvas/ResultPanel/SurvivalTimeText", 640.f, 500.f},
     {"MenuContent/Canvas/ResultPanel/SurvivalBonusText", 640.f, 460.f},
@@ -58,6 +59,121 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/Mainpanel/KillText", 1080.f, 688.f},
     {"GameContent/HUD/Mainpanel/SaveText", 1080.f, 652.f},
     {"GameContent/HUD/Mainpanel/SettingButton", 1232.f, 672.f, 64.f, 64.f, Key::P},
+    // The loading screen: its picture over the whole canvas, the records below the middle.
+    {"LoaderCanvas/LoadingScreen/Loading*", 640.f, 360.f, 1280.f, 720.f},
+    {"LoaderCanvas/LoadingScreen/HighScoreText", 640.f, 260.f, 0, 0, Key::Count, 36.f},
+    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", 640.f, 210.f},
+    {"LoaderCanvas/LoadingScreen/BestKillsText", 640.f, 165.f},
+    // The main menu's buttons: the screens down the left, daily reward, sound and rating right.
+    {"MenuContent/Canvas/MainPanel/InfoButton", 110.f, 520.f, 180.f, 60.f, Key::I},
+    {"MenuContent/Canvas/MainPanel/UpgradeButton", 110.f, 440.f, 180.f, 60.f, Key::U},
+    {"MenuContent/Canvas/MainPanel/GoalsButton", 110.f, 360.f, 180.f, 60.f, Key::O},
+    {"MenuContent/Canvas/MainPanel/ShopButton", 110.f, 280.f, 180.f, 60.f, Key::B},
+    {"MenuContent/Canvas/MainPanel/DailyRewardButton", 1170.f, 520.f, 180.f, 60.f, Key::Y},
+    {"MenuContent/Canvas/MainPanel/DailyRewardNotice", 1170.f, 566.f, 0, 0, Key::Count, 20.f},
+    {"MenuContent/Canvas/MainPanel/DailyRewardCountdown", 1170.f, 474.f, 0, 0, Key::Count, 20.f},
+    {"MenuContent/Canvas/MainPanel/SoundOnButton", 1125.f, 400.f, 90.f, 56.f, Key::M},
+    {"MenuContent/Canvas/MainPanel/SoundOffButton", 1125.f, 400.f, 90.f, 56.f, Key::M},
+    {"MenuContent/Canvas/MainPanel/SoundButton", 1225.f, 400.f, 64.f, 64.f},
+    {"MenuContent/Canvas/MainPanel/RateButton", 1170.f, 280.f, 180.f, 60.f},
+    // Info, upgrades and goals share one panel with tabs along its top.
+    {"MenuContent/Canvas/InfoPanel", 640.f, 360.f, 940.f, 580.f},
+    {"MenuContent/Canvas/InfoPanel/InfoTab", 420.f, 610.f, 200.f, 56.f, Key::Alpha1},
+    {"MenuContent/Canvas/InfoPanel/UpgradeTab", 640.f, 610.f, 200.f, 56.f, Key::Alpha2},
+    {"MenuContent/Canvas/InfoPanel/GoalsTab", 860.f, 610.f, 200.f, 56.f, Key::Alpha3},
+    {"MenuContent/Canvas/InfoPanel/BackButton", 100.f, 590.f, 160.f, 56.f, Key::Backspace},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/NameText", 640.f, 520.f, 0, 0, Key::Count, 40.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/HealthText", 560.f, 450.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/SizeText", 560.f, 390.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityText", 560.f, 330.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityImage", 800.f, 330.f, 52.f, 52.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsText", 560.f, 270.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsImage", 800.f, 270.f, 52.f, 52.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/Eats2Image", 860.f, 270.f, 52.f, 52.f},
+    {"MenuContent/Canvas/InfoPanel/GoalsPanel/GoalsText", 640.f, 420.f, 0, 0, Key::Count, 26.f},
+    // The upgrade screen: a row per ability (bar, price button, free button), the level below.
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBar", 480.f, 520.f, 300.f, 36.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBar", 480.f, 445.f, 300.f, 36.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBar", 480.f, 370.f, 300.f, 36.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBar", 480.f, 295.f, 300.f, 36.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/*Bar/Segment*", 0.f, 0.f, 52.f, 24.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBuyButton", 740.f, 520.f, 170.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBuyButton", 740.f, 445.f, 170.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBuyButton", 740.f, 370.f, 170.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBuyButton", 740.f, 295.f, 170.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteFreeButton", 930.f, 520.f, 160.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedFreeButton", 930.f, 445.f, 160.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostFreeButton", 930.f, 370.f, 160.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarFreeButton", 930.f, 295.f, 160.f, 56.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelText", 640.f, 230.f, 0, 0, Key::Count, 30.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelBar", 640.f, 180.f, 600.f, 30.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelBar/Segment*", 0.f, 0.f, 54.f, 20.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelSlider", 640.f, 140.f, 600.f, 14.f},
+    {"MenuContent/Canvas/Upgrades/LevelContant/CloseButton", 640.f, 100.f, 200.f, 60.f},
+    // The shop.
+    {"MenuContent/Canvas/BiteBazarPanel", 640.f, 360.f, 940.f, 580.f},
+    {"MenuContent/Canvas/BiteBazarPanel/GemsTab", 420.f, 610.f, 200.f, 56.f, Key::Alpha1},
+    {"MenuContent/Canvas/BiteBazarPanel/CoinsTab", 640.f, 610.f, 200.f, 56.f, Key::Alpha2},
+    {"MenuContent/Canvas/BiteBazarPanel/ForYouTab", 860.f, 610.f, 200.f, 56.f, Key::Alpha3},
+    {"MenuContent/Canvas/BiteBazarPanel/BackButton", 100.f, 590.f, 160.f, 56.f, Key::Backspace},
+    {"MenuContent/Canvas/BiteBazarPanel/NameText", 640.f, 520.f, 0, 0, Key::Count, 36.f},
+    // The garage: the name on top, the dinosaur on its stage, the thumbnails, price and buttons.
+    {"MenuContent/Canvas/GaragePanel/TitleText", 640.f, 660.f, 0, 0, Key::Count, 44.f},
+    {"MenuContent/Canvas/GaragePanel/UnlockTitle/OwnedText", 640.f, 612.f, 0, 0, Key::Count, 24.f},
+    {"MenuContent/Canvas/GaragePanel/LockTitle/LockInfo", 640.f, 612.f, 0, 0, Key::Count, 20.f},
+    {"MenuContent/Canvas/GaragePanel/LockTitle/LockPicture", 1180.f, 560.f, 64.f, 64.f},
+    {"MenuContent/Canvas/GaragePanel/SelectedImage", 640.f, 560.f, 48.f, 48.f},
+    {"MenuContent/Canvas/GaragePanel/PrevButton", 90.f, 400.f, 110.f, 110.f, Key::Left},
+    {"MenuContent/Canvas/GaragePanel/NextButton", 1190.f, 400.f, 110.f, 110.f, Key::Right},
+    {"MenuContent/Canvas/GaragePanel/TurnLeftButton", 400.f, 330.f, 90.f, 56.f, Key::Z},
+    {"MenuContent/Canvas/GaragePanel/TurnRightButton", 880.f, 330.f, 90.f, 56.f, Key::X},
+    {"MenuContent/Canvas/GaragePanel/Thumbnails", 640.f, 262.f},
+    {"MenuContent/Canvas/GaragePanel/Thumbnails/Thumb*", 0.f, 0.f, 54.f, 54.f},
+    {"MenuContent/Canvas/GaragePanel/Thumbnails/ThumbIndicator", 0.f, 0.f, 62.f, 8.f},
+    {"MenuContent/Canvas/GaragePanel/PriceText", 640.f, 205.f, 0, 0, Key::Count, 30.f},
+    {"MenuContent/Canvas/GaragePanel/ButtonUnlock", 380.f, 120.f, 230.f, 76.f, Key::U},
+    {"MenuContent/Canvas/GaragePanel/ButtonUnlockGems", 640.f, 120.f, 230.f, 76.f, Key::G},
+    {"MenuContent/Canvas/GaragePanel/ButtonBorow", 900.f, 120.f, 230.f, 76.f, Key::T},
+    {"MenuContent/Canvas/GaragePanel/ButtonBorow/BorrowText", 900.f, 120.f, 0, 0, Key::Count, 18.f},
+    {"MenuContent/Canvas/GaragePanel/SelectButton", 1110.f, 215.f, 200.f, 60.f, Key::S},
+    {"MenuContent/Canvas/GaragePanel/ButtonPlay", 1110.f, 110.f, 260.f, 96.f, Key::Return},
+    {"MenuContent/Canvas/GaragePanel/GarageBackButton", 100.f, 590.f, 160.f, 56.f, Key::Backspace},
+    {"MenuContent/Canvas/GaragePanel/PanelLessCash", 640.f, 360.f, 540.f, 240.f},
+    {"MenuContent/Canvas/GaragePanel/PanelLessCash/Message", 640.f, 400.f},
+    {"MenuContent/Canvas/GaragePanel/PanelLessCash/CloseButton", 640.f, 300.f, 200.f, 60.f,
+     Key::Backspace},
+    // The daily reward: the week's tiles in a row, the day's prize and its buttons below.
+    {"MenuContent/Canvas/DailyRewardPanel", 640.f, 360.f, 1040.f, 560.f},
+    {"MenuContent/Canvas/DailyRewardPanel/Days", 640.f, 470.f, 980.f, 170.f},
+    {"MenuContent/Canvas/DailyRewardPanel/Days/Day*", 0.f, 0.f, 128.f, 150.f},
+    {"MenuContent/Canvas/DailyRewardPanel/RewardText", 640.f, 340.f, 0, 0, Key::Count, 32.f},
+    {"MenuContent/Canvas/DailyRewardPanel/TimeDueText", 640.f, 295.f},
+    {"MenuContent/Canvas/DailyRewardPanel/ClaimButton", 520.f, 190.f, 230.f, 76.f, Key::Return},
+    {"MenuContent/Canvas/DailyRewardPanel/ClaimButton/DoubleButton", 780.f, 190.f, 230.f, 76.f,
+     Key::D},
+    {"MenuContent/Canvas/DailyRewardPanel/OkButton", 640.f, 190.f, 200.f, 70.f, Key::Return},
+    {"MenuContent/Canvas/DailyRewardPanel/BackButton", 200.f, 600.f, 160.f, 56.f, Key::Backspace},
+    // The run's mission banner, level and tutorial, the super-power by the roar button.
+    {"GameContent/HUD/MissionBanner", 640.f, 530.f, 600.f, 72.f},
+    {"GameContent/HUD/MissionBanner/MissionImage", 380.f, 530.f, 56.f, 56.f},
+    {"GameContent/HUD/MissionBanner/MissionText", 670.f, 530.f, 0, 0, Key::Count, 26.f},
+    {"GameContent/HUD/PlayerLevel/ExperienceBar", 210.f, 606.f, 240.f, 16.f},
+    {"GameContent/HUD/PlayerLevel/LevelText", 64.f, 606.f, 0, 0, Key::Count, 22.f},
+    // The tutorial between the stick and the buttons, clear of the dinosaur in the middle.
+    {"GameContent/HUD/TutorialPanel", 545.f, 135.f, 500.f, 130.f},
+    {"GameContent/HUD/TutorialPanel/Step*/Text", 545.f, 165.f, 0, 0, Key::Count, 20.f},
+    {"GameContent/HUD/TutorialPanel/Step*/NextButton", 545.f, 105.f, 150.f, 46.f, Key::N},
+    {"GameContent/HUD/TutorialPanel/FightHint/Text", 640.f, 470.f, 0, 0, Key::Count, 30.f},
+    {"GameContent/HUD/TouchRig/SuperPowerRing", 840.f, 330.f, 126.f, 126.f},
+    {"GameContent/HUD/TouchRig/SuperPowers/SuperPower*", 840.f, 330.f, 104.f, 104.f, Key::E},
+    {"GameContent/HUD/RoarFlash", 640.f, 360.f, 1280.f, 720.f},
+    // Pause: its button by the settings one, its panel's four ways out in a column.
+    {"GameContent/HUD/Mainpanel/PauseButton", 1150.f, 672.f, 64.f, 64.f, Key::Escape},
+    {"GameContent/HUD/PausePanel", 640.f, 340.f, 480.f, 420.f},
+    {"GameContent/HUD/PausePanel/ResumeButton", 640.f, 470.f, 280.f, 72.f, Key::Return},
+    {"GameContent/HUD/PausePanel/MainMenuButton", 640.f, 385.f, 280.f, 72.f},
+    {"GameContent/HUD/PausePanel/ReplayButton", 640.f, 300.f, 280.f, 72.f},
+    {"GameContent/HUD/PausePanel/NextButton", 640.f, 215.f, 280.f, 72.f},
     // The touch rig: the stick bottom-left, the buttons bottom-right.
     {"GameContent/HUD/TouchRig/Joystick", 170.f, 170.f, 220.f, 220.f},
     {"GameContent/HUD/TouchRig/JumpButton", 1170.f, 120.f, 140.f, 140.f},
@@ -84,6 +200,41 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/SettingPanel/CloseButton", 640.f, 300.f, 220.f, 70.f, Key::P},
 };
 
+// A segment ending in '*' matches every name it starts; x and y 0 keep the place.
+bool Matches(std::string_view pattern, std::string_view name) {
+    if (!pattern.empty() && pattern.back() == '*') {
+        pattern.remove_suffix(1);
+        return name.substr(0, pattern.size()) == pattern;
+    }
+    if (!pattern.empty() && pattern.front() == '*') {
+        pattern.remove_prefix(1);
+        return name.size() >= pattern.size() &&
+               name.substr(name.size() - pattern.size()) == pattern;
+    }
+    return name == pattern;
+}
+
+void FindAll(GameObject& at, std::string_view rest, std::vector<GameObject*>& out) {
+    if (rest.empty()) {
+        out.push_back(&at);
+        return;
+    }
+    const size_t slash = rest.find('/');
+    const std::string_view segment = rest.substr(0, slash);
+    const std::string_view tail = slash == std::string_view::npos ? "" : rest.substr(slash + 1);
+    for (Transform* child : at.transform().children())
+        if (Matches(segment, child->gameObject().name())) FindAll(child->gameObject(), tail, out);
+}
+
+std::vector<GameObject*> FindEvery(const std::vector<GameObject*>& roots, std::string_view path) {
+    std::vector<GameObject*> out;
+    const size_t slash = path.find('/');
+    for (GameObject* r : roots)
+        if (r->name() == path.substr(0, slash))
+            FindAll(*r, slash == std::string_view::npos ? "" : path.substr(slash + 1), out);
+    return out;
+}
+
 GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_view path) {
     size_t slash = path.find('/');
     GameObject* at = nullptr;
@@ -98,35 +249,50 @@ GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_view pat
     return at;
 }
 
+void Apply(const Place& p, GameObject& o) {
+    if (p.x != 0.f || p.y != 0.f) o.transform().SetPosition({p.x, p.y, 0.f});
+    const glm::vec2 size(p.width, p.height);
+    const bool sized = p.width > 0.f && p.height > 0.f;
+    auto* image = o.GetComponent<Image>();
+    auto* button = o.GetComponent<Button>();
+    auto* slider = o.GetComponent<Slider>();
+    if (sized) {
+        if (image) image->size = size;
+        if (button) button->size = size;
+        if (slider) slider->size = size;
+        // A panel without a picture of its own gets a translucent backing.
+        if (!image && !button && !slider) {
+            auto& backing = o.AddComponent<Image>();
+            backing.size = size;
+            // One over the whole canvas hides what is behind it.
+            backing.color = Color{0.08f, 0.1f, 0.16f, p.width >= 1280.f ? 0.94f : 0.82f};
+        }
+    }
+    if (button && p.key != Key::Count) button->shortcut = p.key;
+    if (p.fontSize > 0.f)
+        if (auto* styled = o.GetComponent<StyledText>()) styled->fontSize = p.fontSize;
+}
+
 }  // namespace
 
 void ApplyScreenLayout(World& world) {
     std::vector<GameObject*> roots;
     world.RootObjects(roots);
-    for (const Place& p : kPlaces) {
-        GameObject* o = FindPath(roots, p.path);
-        if (!o) continue;
-        o->transform().SetPosition({p.x, p.y, 0.f});
-        const glm::vec2 size(p.width, p.height);
-        const bool sized = p.width > 0.f && p.height > 0.f;
-        auto* image = o->GetComponent<Image>();
-        auto* button = o->GetComponent<Button>();
-        auto* slider = o->GetComponent<Slider>();
-        if (sized) {
-            if (image) image->size = size;
-            if (button) button->size = size;
-            if (slider) slider->size = size;
-            // A panel without a picture of its own gets a translucent backing.
-            if (!image && !button && !slider) {
-                auto& backing = o->AddComponent<Image>();
-                backing.size = size;
-                backing.color = Color{0.08f, 0.1f, 0.16f, 0.82f};
-            }
+    for (const Place& p : kPlaces)
+        for (GameObject* o : FindEvery(roots, p.path)) Apply(p, *o);
+    // The garage's indicator moves to where the thumbnails are now.
+    if (auto* garage = world.FindObjectOfType<game::CarGarageHandler>()) {
+        if (GameObject* thumbs = FindPath(roots, "MenuContent/Canvas/GaragePanel/Thumbnails")) {
+            garage->pointsButtomImage.clear();
+            for (Transform* t : thumbs->transform().children())
+                if (t->gameObject().name() != "ThumbIndicator")
+                    garage->pointsButtomImage.push_back(t->position());
+            if (Transform* mark = garage->buttomimage.Get();
+                mark && !garage->pointsButtomImage.empty())
+                mark->SetPosition(garage->pointsButtomImage.front());
         }
-        if (button && p.key != Key::Count) button->shortcut = p.key;
-        if (p.fontSize > 0.f)
-            if (auto* styled = o->GetComponent<StyledText>()) styled->fontSize = p.fontSize;
     }
+
     // The touch kit's stick and jump button.
     if (GameObject* stick = FindPath(roots, "GameContent/HUD/TouchRig/Joystick"))
         stick->AddComponent<TouchStick>().radius = 90.f;
@@ -134,6 +300,12 @@ void ApplyScreenLayout(World& world) {
         jump->AddComponent<TouchButton>().buttonName = "Jump";
     if (GameObject* warning = FindPath(roots, "GameContent/HUD/StarvingPanel/Warning"))
         if (auto* t = warning->GetComponent<Text>()) t->color = Color{1.f, 0.3f, 0.25f, 1.f};
+}
+
+std::optional<glm::vec2> ScreenPlace(std::string_view path) {
+    for (const Place& p : kPlaces)
+        if (path == p.path && (p.x != 0.f || p.y != 0.f)) return glm::vec2(p.x, p.y);
+    return std::nullopt;
 }
 
 }  // namespace game::data

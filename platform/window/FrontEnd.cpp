@@ -176,6 +176,7 @@ ImGuiCanvas::Mapping FrontEnd::CanvasMapping() const {
     m.scale = std::min(static_cast<float>(w) / cw, static_cast<float>(h) / ch);
     m.offset = {(static_cast<float>(w) - cw * m.scale) * 0.5f,
                 (static_cast<float>(h) - ch * m.scale) * 0.5f};
+    m.canvasWidth = cw;
     m.canvasHeight = ch;
     return m;
 }

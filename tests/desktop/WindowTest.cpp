@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "data/Scenes.hpp"
+#include "data/ScreenLayout.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -52,7 +56,7 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
         dir_ = std::filesystem::temp_directory_path() /
-               ("dinogame-window-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+               ("dinogame-window-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         platform::Prefs::Open(dir_ / platform::Prefs::kFileName);
@@ -123,6 +127,85 @@ class WindowTest : public ::testing::Test {
             if (auto* b = dynamic_cast<platform::Button*>(t.widget.Get())) out.push_back(b);
         return out;
     }
+    // The loader counts down, then loads the main scene.
+    void UntilMainScene() {
+        for (int i = 0; i < 600 && world_->activeSceneIndex() != game::data::kMainScene; ++i)
+            Frames(1);
+        ASSERT_EQ(world_->activeSceneIndex(), game::data::kMainScene);
+        Frames(3);
+    }
+    const platform::Button* Shown(const std::string& name) {
+        for (platform::Button* b : ShownButtons())
+            if (b->gameObject().name() == name) return b;
+        return nullptr;
+    }
+    glm::vec2 Place(const char* path) {
+        const auto p = game::data::ScreenPlace(path);
+        EXPECT_TRUE(p.has_value()) << path;
+        return p.value_or(glm::vec2(0.f));
+    }
+    platform::GameObject* Find(std::string_view path) {
+        std::vector<platform::GameObject*> roots;
+        world_->RootObjects(roots);
+        size_t slash = path.find('/');
+        platform::GameObject* at = nullptr;
+        for (platform::GameObject* r : roots)
+            if (r->name() == path.substr(0, slash)) at = r;
+        while (at && slash != std::string_view::npos) {
+            path.remove_prefix(slash + 1);
+            slash = path.find('/');
+            platform::Transform* child = at->transform().Find(path.substr(0, slash));
+            at = child ? &child->gameObject() : nullptr;
+        }
+        return at;
+    }
+    // A key works the buttons of the screen last drawn, as a player sees it.
+    void Tap(SDL_Scancode sc) {
+        front_.Render(*world_);
+        Key(sc, true);
+        Frames(1);
+        Key(sc, false);
+        Frames(2);
+    }
+    // What a player sees of a screen: every button inside the canvas, none piled at the corner
+    // where widgets without a place would sit, no two shown buttons over each other.
+    Picture Screen(const char* name) {
+        Frames(1);
+        const Picture p = Shot(name);
+        std::vector<const platform::ImGuiCanvas::Target*> buttons;
+        for (const auto& t : front_.canvas().targets()) {
+            if (!dynamic_cast<platform::Button*>(t.widget.Get()) || !front_.canvas().Reachable(t))
+                continue;
+            const std::string& who = t.widget->gameObject().name();
+            EXPECT_GE(t.centre.x, 0.f) << name << ": " << who;
+            EXPECT_LE(t.centre.x, 1280.f) << name << ": " << who;
+            EXPECT_GE(t.centre.y, 0.f) << name << ": " << who;
+            EXPECT_LE(t.centre.y, 720.f) << name << ": " << who;
+            EXPECT_FALSE(t.centre.x < 40.f && t.centre.y < 40.f) << name << ": " << who;
+            for (const auto* other : buttons) {
+                const glm::vec2 overlap =
+                    glm::max(glm::vec2(0.f),
+                             (t.size + other->size) * 0.5f - glm::abs(t.centre - other->centre));
+                const glm::vec2 small = glm::min(t.size, other->size);
+                EXPECT_LT(overlap.x * overlap.y, 0.3f * small.x * small.y)
+                    << name << ": " << who << " over " << other->widget->gameObject().name();
+            }
+            buttons.push_back(&t);
+        }
+        return p;
+    }
+    // White glyphs with dark outlines in a box around a canvas point.
+    int Glyphs(const Picture& p, glm::vec2 at, int halfWidth, int halfHeight) {
+        int white = 0;
+        for (int dy = -halfHeight; dy <= halfHeight; ++dy)
+            for (int dx = -halfWidth; dx <= halfWidth; ++dx) {
+                const glm::ivec2 q =
+                    Pixel(p, at + glm::vec2(static_cast<float>(dx), static_cast<float>(dy)));
+                const glm::ivec3 c = p.At(q.x, q.y);
+                if (c.r > 225 && c.g > 225 && c.b > 225) ++white;
+            }
+        return white;
+    }
     bool InRun() const {
         const game::MenuManager* m = game::MenuManager::instance.Get();
         const platform::GameObject* g = m ? m->GameContant.Get() : nullptr;
@@ -156,12 +239,18 @@ glm::vec3 Mean(const Picture& p, const std::vector<glm::ivec2>& at) {
 }
 
 TEST_F(WindowTest, MenuThenARunAsAPlayerSeesThem) {
+    // A player past the tutorial: it would hold the meter and cover the view.
+    platform::Prefs::SetInt("TutorialCompleted", 1);
+    ASSERT_EQ(world_->activeSceneIndex(), game::data::kLoaderScene);
     Frames(3);
+    const Picture loader = Shot("loader.png");
+    ASSERT_EQ(loader.width, 1280);
+    ASSERT_EQ(loader.height, 720);
+    UntilMainScene();
     const Picture menu = Shot("menu.png");
-    ASSERT_EQ(menu.width, 1280);
-    ASSERT_EQ(menu.height, 720);
     // The play button, orange, where the menu puts it; the level behind it is drawn, not black.
-    const glm::ivec2 face = Pixel(menu, {500.f, 150.f});  // beside its caption
+    const glm::vec2 playAt = Place("MenuContent/Canvas/MainPanel/PlayButton");
+    const glm::ivec2 face = Pixel(menu, playAt + glm::vec2(-140.f, 0.f));  // beside its caption
     const glm::ivec3 play = menu.At(face.x, face.y);
     EXPECT_GT(play.r, 180);
     EXPECT_LT(play.b, 110);
@@ -176,9 +265,16 @@ TEST_F(WindowTest, MenuThenARunAsAPlayerSeesThem) {
     Frames(1);
     EXPECT_EQ(platform::TouchInput::GetAxisRaw("Horizontal"), 0.f);
 
-    // A click on the play button starts the run.
+    // A click on the menu's play button opens the garage; the garage's play starts the run.
     ASSERT_FALSE(InRun());
-    Click({640.f, 150.f});
+    Click(playAt);
+    Frames(2);
+    ASSERT_FALSE(InRun());
+    Shot("garage.png");
+    const glm::vec2 garagePlay = Place("MenuContent/Canvas/GaragePanel/ButtonPlay");
+    const platform::Button* start = Shown("ButtonPlay");
+    ASSERT_NE(start, nullptr) << "the garage shows its play button";
+    Click(garagePlay);
     Frames(2);
     ASSERT_TRUE(InRun());
     Key(SDL_SCANCODE_W, true);
@@ -263,6 +359,80 @@ TEST_F(WindowTest, MenuThenARunAsAPlayerSeesThem) {
     const glm::vec3 tinted = Mean(starving, red);
     EXPECT_GT(tinted.r, 2.f * tinted.g) << "starving tint";
     EXPECT_GT(tinted.r, 2.f * tinted.b) << "starving tint";
+}
+
+// Each screen of the menus and the run, drawn and kept as an artefact, with its buttons where a
+// player can reach them; the garage's play button and price label where the layout puts them.
+TEST_F(WindowTest, EveryScreenShowsItsWidgetsInPlace) {
+    Frames(2);
+    Screen("loader.png");
+    UntilMainScene();
+    Screen("menu.png");
+    for (const auto& [key, file, panel] :
+         {std::tuple{SDL_SCANCODE_U, "upgrades.png", "MenuContent/Canvas/InfoPanel"},
+          std::tuple{SDL_SCANCODE_I, "info.png", "MenuContent/Canvas/InfoPanel"},
+          std::tuple{SDL_SCANCODE_O, "goals.png", "MenuContent/Canvas/InfoPanel"},
+          std::tuple{SDL_SCANCODE_B, "shop.png", "MenuContent/Canvas/BiteBazarPanel"},
+          std::tuple{SDL_SCANCODE_Y, "daily.png", "MenuContent/Canvas/DailyRewardPanel"}}) {
+        SCOPED_TRACE(file);
+        Tap(key);
+        Frames(30);  // the menu camera's turn
+        const platform::GameObject* shown = Find(panel);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->activeInHierarchy());
+        Screen(file);
+        Tap(SDL_SCANCODE_BACKSPACE);
+        Frames(30);
+        EXPECT_FALSE(shown->activeInHierarchy()) << "back to the menu";
+    }
+
+    Tap(SDL_SCANCODE_RETURN);
+    Frames(2);
+    const Picture garage = Screen("garage.png");
+    const glm::vec2 playAt = Place("MenuContent/Canvas/GaragePanel/ButtonPlay");
+    const platform::Button* play = Shown("ButtonPlay");
+    ASSERT_NE(play, nullptr);
+    for (const auto& t : front_.canvas().targets())
+        if (t.widget.Get() == play) {
+            EXPECT_EQ(t.centre, playAt);
+        }
+    const glm::ivec3 face = garage.At(Pixel(garage, playAt + glm::vec2(-110.f, 0.f)).x,
+                                      Pixel(garage, playAt + glm::vec2(-110.f, 0.f)).y);
+    EXPECT_GT(face.r, 150) << "the play button's face";
+    EXPECT_GT(Glyphs(garage, Place("MenuContent/Canvas/GaragePanel/TitleText"), 90, 20), 20);
+    // The next dinosaur is locked: its price shows where the layout puts it.
+    Tap(SDL_SCANCODE_RIGHT);
+    Frames(2);
+    const Picture locked = Screen("garage-locked.png");
+    EXPECT_EQ(Shown("ButtonPlay"), nullptr);
+    EXPECT_NE(Shown("ButtonUnlock"), nullptr);
+    EXPECT_GT(Glyphs(locked, Place("MenuContent/Canvas/GaragePanel/PriceText"), 40, 14), 15)
+        << "price label";
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_RETURN);
+    Frames(2);
+    ASSERT_TRUE(InRun());
+    Frames(120);
+    if (platform::GameObject* banner = Find("GameContent/HUD/MissionBanner");
+        banner && !banner->activeSelf())
+        banner->SetActive(true);
+    Screen("run.png");
+    Tap(SDL_SCANCODE_ESCAPE);
+    Screen("pause.png");
+    Tap(SDL_SCANCODE_RETURN);
+    Screen("run-after-pause.png");
+    // Starved: the save-me countdown, then the results.
+    auto* meter = world_->FindObjectOfType<game::HungerManger>();
+    ASSERT_NE(meter, nullptr);
+    meter->istuturial = false;  // the tutorial holds the meter while it shows
+    meter->Current = 0.f;
+    for (int i = 0; i < 1200 && !game::data::ResultsShown(); ++i) {
+        Frames(1);
+        if (i == 30) Screen("save-me.png");
+    }
+    ASSERT_TRUE(game::data::ResultsShown());
+    Frames(30);
+    Screen("results.png");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
@@ -87,6 +88,69 @@ std::string Plain(const std::string& text) {
     return out;
 }
 
+// A widget's own size on the canvas (0 when it draws nothing of its own).
+glm::vec2 OwnSize(const GameObject& o) {
+    glm::vec2 size(0.f);
+    for (const auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get()))
+            size = glm::max(size, img->size);
+        else if (auto* w = dynamic_cast<const Selectable*>(c.get()))
+            size = glm::max(size, w->size);
+        else if (auto* st = dynamic_cast<const StyledText*>(c.get()))
+            size = glm::max(
+                size, glm::vec2(static_cast<float>(Plain(st->text).size()) * st->fontSize * 0.55f,
+                                st->fontSize * 1.3f));
+        else if (auto* t = dynamic_cast<const Text*>(c.get()))
+            size = glm::max(size, glm::vec2(static_cast<float>(t->text.size()) * kTextSize * 0.55f,
+                                            kTextSize * 1.3f));
+    }
+    return size;
+}
+
+bool AtParentsPlace(const GameObject& o) {
+    const glm::vec3 p = o.transform().localPosition();
+    return p.x == 0.f && p.y == 0.f;
+}
+
+// What a subtree shows, whether something in it has a place of its own, and the room it needs
+// when the fallback layout stacks it.
+struct Extent {
+    bool shows = false, placed = false;
+    glm::vec2 size{0.f};
+};
+
+constexpr float kGap = 10.f;
+
+Extent Measure(const GameObject& o) {
+    Extent e;
+    if (!o.activeSelf()) return e;
+    const glm::vec2 own = OwnSize(o);
+    e.shows = own.x > 0.f || own.y > 0.f;
+    glm::vec2 column(0.f);
+    for (const Transform* t : o.transform().children()) {
+        const GameObject& child = t->gameObject();
+        const Extent c = Measure(child);
+        if (!c.shows) continue;
+        e.shows = true;
+        if (!AtParentsPlace(child) || c.placed) {
+            e.placed = true;
+        } else {
+            column.x = std::max(column.x, c.size.x);
+            column.y += c.size.y + (column.y > 0.f ? kGap : 0.f);
+        }
+    }
+    e.size = e.shows && (own.x > 0.f || own.y > 0.f) ? own : column;
+    return e;
+}
+
+// "Day3" -> "Day": numbered siblings are laid out in a row.
+std::string_view Stem(const std::string& name) {
+    size_t end = name.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1]))) --end;
+    return end < name.size() ? std::string_view(name).substr(0, end) : std::string_view();
+}
+
 ImVec2 V(glm::vec2 p) {
     return {p.x, p.y};
 }
@@ -141,14 +205,16 @@ bool ImGuiCanvas::Init(SDL_Window* window, void* glContext, std::string& error) 
     return true;
 }
 
-void ImGuiCanvas::Visit(const GameObject& o, float alpha) {
+void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 areaCentre,
+                        glm::vec2 areaSize) {
     if (!o.activeSelf()) return;
     for (const auto& c : o.components())
         if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
             alpha *= g->alpha();
     if (!(alpha > 0.f)) return;
     const glm::vec3 p = o.transform().position();
-    if (const glm::vec2 at(p.x, p.y); Placeable(o, at)) {
+    const glm::vec2 at = glm::vec2(p.x, p.y) + shift;
+    if (Placeable(o, at)) {
         const float turn = o.transform().eulerAngles().z;
         const Image* image = nullptr;
         for (const auto& c : o.components())
@@ -214,8 +280,84 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha) {
             target(*s, Target::Kind::Slider, s->size);
         if (stick && stick->enabled()) target(*stick, Target::Kind::Stick, area);
         if (touch && touch->enabled()) target(*touch, Target::Kind::TouchButton, area);
+        // A panel's picture takes the pointer, so what lies under an open panel is not hit.
+        if (image && !button && !stick && !touch && !o.transform().children().empty())
+            target(*image, Target::Kind::Blocker, image->size);
     }
-    for (const Transform* child : o.transform().children()) Visit(child->gameObject(), alpha);
+    VisitChildren(o, alpha, shift, at, areaCentre, areaSize);
+}
+
+void ImGuiCanvas::VisitChildren(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 at,
+                                glm::vec2 areaCentre, glm::vec2 areaSize) {
+    // Children with a place of their own go where they are; the others (still at their
+    // parent's place) are stacked in the parent's area: in a column, numbered ones in a row.
+    const glm::vec2 own = OwnSize(o);
+    const bool sized = o.GetComponent<Image>() || o.GetComponent<Selectable>();
+    if (sized && own.x > 0.f && own.y > 0.f) {
+        areaCentre = at;
+        areaSize = own;
+    }
+    struct Slot {
+        const GameObject* o;
+        glm::vec2 size;
+    };
+    std::vector<Slot> loose;
+    for (const Transform* t : o.transform().children()) {
+        const GameObject& child = t->gameObject();
+        if (!child.activeSelf() || !AtParentsPlace(child)) continue;
+        const Extent e = Measure(child);
+        if (e.shows && !e.placed) loose.push_back({&child, e.size});
+    }
+    bool row = loose.size() > 1;
+    for (const Slot& s : loose)
+        row = row && !Stem(s.o->name()).empty() && Stem(s.o->name()) == Stem(loose[0].o->name());
+    std::vector<std::pair<glm::vec2, glm::vec2>> slots;  // centre, size
+    if (row) {
+        const float step = areaSize.x / static_cast<float>(loose.size());
+        for (size_t i = 0; i < loose.size(); ++i)
+            slots.push_back(
+                {{areaCentre.x - areaSize.x * 0.5f + step * (static_cast<float>(i) + 0.5f),
+                  areaCentre.y},
+                 {step, areaSize.y}});
+    } else if (!loose.empty()) {
+        // Columns of the area's height, as many as the widgets need, side by side.
+        const float room = std::max(areaSize.y * 0.92f, 1.f);
+        std::vector<std::vector<size_t>> columns(1);
+        std::vector<float> heights(1, 0.f);
+        for (size_t i = 0; i < loose.size(); ++i) {
+            const float h = std::min(loose[i].size.y, room);
+            if (!columns.back().empty() && heights.back() + kGap + h > room) {
+                columns.emplace_back();
+                heights.push_back(0.f);
+            }
+            heights.back() += (columns.back().empty() ? 0.f : kGap) + h;
+            columns.back().push_back(i);
+        }
+        slots.resize(loose.size());
+        const float width = areaSize.x / static_cast<float>(columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const float x =
+                areaCentre.x - areaSize.x * 0.5f + width * (static_cast<float>(c) + 0.5f);
+            float y = areaCentre.y + heights[c] * 0.5f;
+            for (size_t i : columns[c]) {
+                const float h = std::min(loose[i].size.y, room);
+                slots[i] = {{x, y - h * 0.5f}, {width, h}};
+                y -= h + kGap;
+            }
+        }
+    }
+    const glm::vec3 p = o.transform().position();
+    const glm::vec2 world(p.x, p.y);
+    size_t next = 0;
+    for (const Transform* t : o.transform().children()) {
+        const GameObject& child = t->gameObject();
+        if (next < loose.size() && loose[next].o == &child) {
+            const auto& [centre, size] = slots[next++];
+            Visit(child, alpha, centre - world, centre, size);
+        } else {
+            Visit(child, alpha, shift, areaCentre, areaSize);
+        }
+    }
 }
 
 bool ImGuiCanvas::Placeable(const GameObject& o, glm::vec2 at) {
@@ -243,10 +385,15 @@ bool ImGuiCanvas::Placeable(const GameObject& o, glm::vec2 at) {
 }
 
 void ImGuiCanvas::DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
-                            ImU32 color, float alpha) {
+                            ImU32 color, float alpha, float maxWidth) {
     if (text.empty()) return;
-    const float px = std::max(size * mapping_.scale, 4.f);
-    const ImVec2 extent = font_->CalcTextSizeA(px, FLT_MAX, 0.f, text.c_str());
+    float px = std::max(size * mapping_.scale, 4.f);
+    ImVec2 extent = font_->CalcTextSizeA(px, FLT_MAX, 0.f, text.c_str());
+    // A caption narrower than its button: shrunk to fit rather than spilling over.
+    if (const float room = maxWidth * mapping_.scale; maxWidth > 0.f && extent.x > room) {
+        px = std::max(px * room / extent.x, 4.f);
+        extent = font_->CalcTextSizeA(px, FLT_MAX, 0.f, text.c_str());
+    }
     const glm::vec2 w = mapping_.ToWindow(centre);
     const ImVec2 at(w.x - extent.x * 0.5f, w.y - extent.y * 0.5f);
     const float o = std::max(1.f, px / 18.f);
@@ -294,7 +441,7 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
                                        Rgba(hue.r * 0.85f, hue.g * 0.7f, hue.b * 0.5f, a));
             dl.AddRect(V(lo), V(hi), Rgba(1.f, 0.95f, 0.8f, a), round, 0, 3.f * mapping_.scale);
             DrawLabel(dl, it.text, it.centre, std::min(it.size.y * 0.5f, 40.f),
-                      Rgba(1.f, 1.f, 1.f, a), a);
+                      Rgba(1.f, 1.f, 1.f, a), a, it.size.x * 0.88f);
             return;
         }
         case Item::Kind::Stick: {
@@ -361,7 +508,7 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
     }
     if (it.caption && it.size.y >= 48.f)
         DrawLabel(dl, Caption(it.sprite), it.centre, std::clamp(it.size.y * 0.22f, 14.f, 30.f),
-                  Rgba(1.f, 1.f, 1.f, a), a);
+                  Rgba(1.f, 1.f, 1.f, a), a, it.size.x * 0.88f);
 }
 
 void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
@@ -371,7 +518,8 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     items_ = &items;
     targets_.clear();
     world.RootObjects(roots_);
-    for (const GameObject* root : roots_) Visit(*root, 1.f);
+    const glm::vec2 canvas(mapping.canvasWidth, mapping.canvasHeight);
+    for (const GameObject* root : roots_) Visit(*root, 1.f, glm::vec2(0.f), canvas * 0.5f, canvas);
     items_ = nullptr;
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -385,8 +533,13 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
 
 const ImGuiCanvas::Target* ImGuiCanvas::Hit(glm::vec2 at) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
-        if (it->widget && it->Contains(at)) return &*it;
+        if (it->widget && it->Contains(at))
+            return it->kind == Target::Kind::Blocker ? nullptr : &*it;
     return nullptr;
+}
+
+bool ImGuiCanvas::Reachable(const Target& t) const {
+    return t.kind != Target::Kind::Blocker && Hit(t.centre) == &t;
 }
 
 void ImGuiCanvas::PointerDown(World& world, glm::vec2 at) {
@@ -415,6 +568,8 @@ void ImGuiCanvas::PointerDown(World& world, glm::vec2 at) {
         case Target::Kind::TouchButton:
             held_ = Held::TouchButton;
             touchButton_ = static_cast<TouchButton&>(*w).buttonName;
+            break;
+        case Target::Kind::Blocker:
             break;
     }
 }
@@ -457,7 +612,7 @@ void ImGuiCanvas::KeyDown(World& world, Key key) {
     for (const Target& t : targets_) {
         if (t.kind != Target::Kind::Button) continue;
         auto* b = static_cast<Button*>(t.widget.Get());
-        if (!b || b->shortcut != key) continue;
+        if (!b || b->shortcut != key || !Reachable(t)) continue;
         world.Module<UiModule>().QueuePointerDown(*b);
         keyHeld_.emplace_back(key, Ref<Button>(*b));
     }

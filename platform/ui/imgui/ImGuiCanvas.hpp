@@ -34,7 +34,7 @@ class ImGuiCanvas {
     struct Mapping {
         float scale = 1.f;
         glm::vec2 offset{0.f};  // window points of the canvas's top-left corner
-        float canvasHeight = 720.f;
+        float canvasWidth = 1280.f, canvasHeight = 720.f;
         glm::vec2 ToWindow(glm::vec2 c) const {
             return {offset.x + c.x * scale, offset.y + (canvasHeight - c.y) * scale};
         }
@@ -68,7 +68,7 @@ class ImGuiCanvas {
     struct Target {
         Ref<Component> widget;
         glm::vec2 centre{0.f}, size{0.f};
-        enum class Kind { Button, Slider, Stick, TouchButton } kind = Kind::Button;
+        enum class Kind { Button, Slider, Stick, TouchButton, Blocker } kind = Kind::Button;
         bool Contains(glm::vec2 p) const {
             return std::abs(p.x - centre.x) <= size.x * 0.5f &&
                    std::abs(p.y - centre.y) <= size.y * 0.5f;
@@ -76,15 +76,22 @@ class ImGuiCanvas {
     };
     // The hit areas of the last drawn frame, in drawing order (the last is on top).
     const std::vector<Target>& targets() const { return targets_; }
+    // Whether the pointer can reach the target: no panel drawn later covers its middle.
+    bool Reachable(const Target& t) const;
 
   private:
     struct Item;
-    void Visit(const GameObject& o, float alpha);
+    // shift: how far the fallback layout moved this object from its own place; area: the
+    // canvas rectangle (centre, size) its children without places are laid out in.
+    void Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 areaCentre,
+               glm::vec2 areaSize);
+    void VisitChildren(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 at,
+                       glm::vec2 areaCentre, glm::vec2 areaSize);
     // Whether the object's widgets have a finite place and size in the window (logged once).
     bool Placeable(const GameObject& o, glm::vec2 at);
     void DrawItem(ImDrawList& dl, const Item& item);
     void DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
-                   unsigned color, float alpha);
+                   unsigned color, float alpha, float maxWidth = 0.f);
     const Target* Hit(glm::vec2 at) const;
     void Release(World& world, glm::vec2 at);
 
