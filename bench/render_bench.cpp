@@ -1,12 +1,16 @@
-// Frame time of the window at 1280x720: the main menu, and the full level in a run in play, drawn
-// by the OpenGL renderer and the UI (run under xvfb-run on a machine without a display).
+// Frame time of the window at 1280x720: the main menu, the garage, and the full level in a run in
+// play, drawn by the OpenGL renderer and the UI (run under xvfb-run on a machine without a
+// display).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 #include "data/Scenes.hpp"
+#include "menus/MenuManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SaveKit.hpp"
@@ -23,7 +27,8 @@ struct Session {
 
     Session() {
         if (!platform::FrontEnd::DisplayPresent()) return;
-        dir = std::filesystem::temp_directory_path() / "dinogame-render-bench";
+        dir = std::filesystem::temp_directory_path() /
+              ("dinogame-render-bench-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         platform::Prefs::Open(dir / platform::Prefs::kFileName);
@@ -37,7 +42,7 @@ struct Session {
         world->Module<platform::StorageModule>();
         game::data::RegisterScenes(*world);
         front.Attach(*world);
-        world->LoadSceneNow(world->firstSceneIndex());
+        world->LoadSceneNow(game::data::kMainScene);  // past the loader's countdown
         for (int i = 0; i < 3; ++i) world->Frame(1.f / 60.f);
         ok = true;
     }
@@ -50,13 +55,18 @@ struct Session {
     }
 };
 
-void Frames(benchmark::State& state, bool run) {
+enum class Shown { Menu, Garage, Run };
+
+void Frames(benchmark::State& state, Shown shown) {
     Session s;
     if (!s.ok) {
         state.SkipWithError("no display or no OpenGL 3.3 window (run under xvfb-run)");
         return;
     }
-    if (run) {
+    if (shown == Shown::Garage) {
+        if (game::MenuManager* menu = game::MenuManager::instance.Get()) menu->PlayButton();
+        for (int i = 0; i < 10; ++i) s.world->Frame(1.f / 60.f);
+    } else if (shown == Shown::Run) {
         game::data::PressPlay(*s.world);
         for (int i = 0; i < 120; ++i) s.world->Frame(1.f / 60.f);
     }
@@ -78,12 +88,16 @@ void Frames(benchmark::State& state, bool run) {
 }
 
 void BM_WindowFrameMenu(benchmark::State& state) {
-    Frames(state, false);
+    Frames(state, Shown::Menu);
+}
+void BM_WindowFrameGarage(benchmark::State& state) {
+    Frames(state, Shown::Garage);
 }
 void BM_WindowFrameRun(benchmark::State& state) {
-    Frames(state, true);
+    Frames(state, Shown::Run);
 }
 BENCHMARK(BM_WindowFrameMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WindowFrameGarage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WindowFrameRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
