@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -58,6 +59,13 @@ glm::vec3 SpriteHue(const std::string& name) {
 // "RadarButton" -> "RADAR", "GemReviveButton" -> "GEM REVIVE".
 std::string Caption(const std::string& name) {
     std::string base = name;
+    // A thumbnail shows its number.
+    if (base.rfind("Thumb", 0) == 0 && base.size() > 5 &&
+        std::isdigit(static_cast<unsigned char>(base[5])))
+        return std::to_string(std::atoi(base.c_str() + 5) + 1);
+    if (base.size() > 6 && base.rfind("Button", 0) == 0 &&
+        std::isupper(static_cast<unsigned char>(base[6])))
+        base.erase(0, 6);  // "ButtonPlay" -> "Play"
     for (const char* suffix : {"Button", "Botton", "Image"})
         if (base.size() > std::strlen(suffix) &&
             base.compare(base.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
@@ -258,7 +266,12 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
                 item.sprite = o.name();
                 item.size = b->size;
                 item.pressed = b->pressed();
-                item.text = o.transform().children().empty() ? Caption(o.name()) : "";
+                // Captioned by its name unless a label of its own sits on it.
+                bool labelled = false;
+                for (const Transform* t : o.transform().children())
+                    labelled = labelled || t->gameObject().GetComponent<Text>() ||
+                               t->gameObject().GetComponent<StyledText>();
+                item.text = labelled ? "" : Caption(o.name());
                 item.fill = b->IsInteractable() ? 1.f : 0.4f;
             } else {
                 continue;
