@@ -131,6 +131,7 @@ void MenuPlay::BeforeFrame() {
         stalled_ = false;
         sceneStart_ = world_.timeAsDouble();
         nextTap_ = sceneStart_ + kTapSeconds;
+        firstTapFrame_ = world_.frameCount() + kFirstTapFrames;
     }
     const double now = world_.timeAsDouble();
     if (!menu) return;
@@ -139,7 +140,7 @@ void MenuPlay::BeforeFrame() {
         return;
     }
     if (!game::data::ResultsShown() && now - sceneStart_ > kStallSeconds) stalled_ = true;
-    if (now < nextTap_) return;
+    if (now < nextTap_ || world_.frameCount() < firstTapFrame_) return;
     if (game::data::ResultsShown()) {
         const game::InfoPanelManger* info = game::InfoPanelManger::instance.Get();
         if (!leftResults_ &&

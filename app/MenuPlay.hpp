@@ -28,6 +28,10 @@ class MenuPlay {
     static constexpr int kBorrowTries = 5;
     // Seconds of world time in one scene's menus after which the thumb gives up on reaching play.
     static constexpr double kStallSeconds = 120.0;
+    // Frames of a new scene before the first tap, whatever the frame time: the scene's starts
+    // run in the first, and the daily-reward step's tap on the menu's notice comes in the next
+    // (with long frames the tap time alone would let both thumbs tap in the same frame).
+    static constexpr uint64_t kFirstTapFrames = 2;
 
     // Looks at the screen and taps at most one button; call before each frame.
     void BeforeFrame();
@@ -45,6 +49,7 @@ class MenuPlay {
     std::optional<int> dinosaur_;
     std::ostream& out_;
     double nextTap_ = 0;
+    uint64_t firstTapFrame_ = 0;
     platform::Ref<game::MenuManager> menu_;  // the scene's; another one means a new scene
     int wanted_ = -1;
     bool borrowed_ = false;

@@ -39,12 +39,12 @@ class DailyRewardRunTest : public ::testing::Test {
     }
     ~DailyRewardRunTest() override { std::filesystem::remove_all(dir_); }
 
-    std::string Play() {
+    std::string Play(float frameTime = 1.f / 16.f, int runs = 2) {
         app::Options o;
         o.headless = true;
         o.dataDir = dir_;
-        o.runs = 2;
-        o.frameTime = 1.f / 16.f;
+        o.runs = runs;
+        o.frameTime = frameTime;
         o.huntSeconds = 0;  // short runs: the meter runs out
         std::ostringstream out;
         EXPECT_EQ(app::Run(o, out), 0) << out.str();
@@ -102,6 +102,18 @@ TEST_F(DailyRewardRunTest, ClaimsDayOneThenDayTwoADayLater) {
     EXPECT_TRUE(app::DailyClaims().empty()) << text;
     EXPECT_NE(text.find("\ndaily reward: nothing claimed\n"), std::string::npos) << text;
     EXPECT_EQ(Stored().first, 2);
+}
+
+// With the longest frames the menu's thumb and the daily step would tap in the same first
+// frame of the menu: the garage took the screen and the prize was left.
+TEST_F(DailyRewardRunTest, ClaimsDayOneAtTheLongestFrameTime) {
+    ProcessClock clock;
+    clock.Set(LocalDateTime::FromLocal(2031, 5, 10, 9, 0, 0, std::chrono::minutes{120}));
+    const std::string text = Play(app::kMaxFrameTime, 1);
+    EXPECT_NE(text.find("dinogame: 1 of 1 runs played"), std::string::npos) << text;
+    ASSERT_EQ(app::DailyClaims().size(), 1u) << text;
+    EXPECT_EQ(app::DailyClaims()[0].day, 1);
+    EXPECT_EQ(Stored().first, 1);
 }
 
 }  // namespace
