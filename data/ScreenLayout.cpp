@@ -160,9 +160,9 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/PlayerLevel/ExperienceBar", 210.f, 606.f, 240.f, 16.f},
     {"GameContent/HUD/PlayerLevel/LevelText", 64.f, 606.f, 0, 0, Key::Count, 22.f},
     // The tutorial between the stick and the buttons, clear of the dinosaur in the middle.
-    {"GameContent/HUD/TutorialPanel", 545.f, 135.f, 500.f, 130.f},
-    {"GameContent/HUD/TutorialPanel/Step*/Text", 545.f, 165.f, 0, 0, Key::Count, 20.f},
-    {"GameContent/HUD/TutorialPanel/Step*/NextButton", 545.f, 105.f, 150.f, 46.f, Key::N},
+    {"GameContent/HUD/TutorialPanel", 545.f, 152.f, 500.f, 130.f},
+    {"GameContent/HUD/TutorialPanel/Step*/Text", 545.f, 182.f, 0, 0, Key::Count, 20.f},
+    {"GameContent/HUD/TutorialPanel/Step*/NextButton", 545.f, 122.f, 150.f, 46.f, Key::N},
     {"GameContent/HUD/TutorialPanel/FightHint/Text", 640.f, 470.f, 0, 0, Key::Count, 30.f},
     {"GameContent/HUD/TouchRig/SuperPowerRing", 840.f, 330.f, 126.f, 126.f},
     {"GameContent/HUD/TouchRig/SuperPowers/SuperPower*", 840.f, 330.f, 104.f, 104.f, Key::E},

@@ -27,6 +27,7 @@
 #include "platform/window/Png.hpp"
 #include "player/HungerManger.hpp"
 #include "player/StarvingEffect.hpp"
+#include "player/SuperPowerManager.hpp"
 
 namespace {
 
@@ -416,7 +417,18 @@ TEST_F(WindowTest, EveryScreenShowsItsWidgetsInPlace) {
     if (platform::GameObject* banner = Find("GameContent/HUD/MissionBanner");
         banner && !banner->activeSelf())
         banner->SetActive(true);
+    // The super-power charged: its button by the roar button.
+    game::SuperPowerManager* power = game::SuperPowerManager::instance.Get();
+    ASSERT_NE(power, nullptr);
+    power->Current = 0.01f;
+    Frames(3);
     Screen("run.png");
+    const platform::Button* super = Shown("SuperPower0");
+    ASSERT_NE(super, nullptr);
+    for (const auto& t : front_.canvas().targets())
+        if (t.widget.Get() == super) {
+            EXPECT_EQ(t.centre, Place("GameContent/HUD/TouchRig/SuperPowers/SuperPower*"));
+        }
     Tap(SDL_SCANCODE_ESCAPE);
     Screen("pause.png");
     Tap(SDL_SCANCODE_RETURN);

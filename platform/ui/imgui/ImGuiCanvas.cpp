@@ -334,7 +334,7 @@ void ImGuiCanvas::VisitChildren(const GameObject& o, float alpha, glm::vec2 shif
                  {step, areaSize.y}});
     } else if (!loose.empty()) {
         // Columns of the area's height, as many as the widgets need, side by side.
-        const float room = std::max(areaSize.y * 0.92f, 1.f);
+        const float room = std::max(areaSize.y + 0.5f, 1.f);
         std::vector<std::vector<size_t>> columns(1);
         std::vector<float> heights(1, 0.f);
         for (size_t i = 0; i < loose.size(); ++i) {
