@@ -21,6 +21,7 @@ void SoundController::Messages(platform::MessageTable& t) {
 
 void SoundController::OnStart() {
     sound_Status = platform::Prefs::GetInt(StringKeys::Key_Loop_Sound, 1);
+    known_ = true;
     if (sound_Status == 1)
         OnSoundON();
     else if (sound_Status == 0)
@@ -28,7 +29,7 @@ void SoundController::OnStart() {
 }
 
 void SoundController::OnDestroy() {
-    Store();
+    if (known_) Store();
 }
 
 void SoundController::OnSoundOFF() {
@@ -36,6 +37,7 @@ void SoundController::OnSoundOFF() {
     SetActive(soundon, true);
     platform::AudioListener::SetVolume(0.f);
     sound_Status = 0;
+    known_ = true;
     Store();
 }
 
@@ -44,6 +46,7 @@ void SoundController::OnSoundON() {
     SetActive(soundon, false);
     platform::AudioListener::SetVolume(1.f);
     sound_Status = 1;
+    known_ = true;
     Store();
 }
 

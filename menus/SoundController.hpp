@@ -16,7 +16,8 @@ class SoundController : public platform::Component {
 
     // Applies the stored switch; a value other than 0 and 1 changes nothing.
     void OnStart() override;
-    // Stored as well, as when it changes.
+    // Stored as well, as when it changes; not when it never started (the replay road switches
+    // the menu off first), as its untouched default would overwrite the stored choice.
     void OnDestroy() override;
 
     void OnSoundOFF();
@@ -26,6 +27,7 @@ class SoundController : public platform::Component {
 
   private:
     void Store() const;
+    bool known_ = false;  // sound_Status was read from the store or set by a button
 };
 
 }  // namespace game

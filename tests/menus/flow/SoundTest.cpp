@@ -69,6 +69,20 @@ TEST_F(SoundTest, AStoredValueOtherThanOnOrOffChangesNothing) {
     platform::AudioListener::SetVolume(1.f);
 }
 
+// The replay road enters play before the menu's switch has started, so the switch never read
+// the store: leaving that scene must not write its untouched "on" over the player's "off".
+TEST_F(SoundTest, ASceneLeftBeforeTheSwitchStartedKeepsTheStoredChoice) {
+    Store(Keys::Key_Loop_Sound, 0);
+    Store(Keys::Key_Restart, 1);
+    tw->LoadSceneNow(game::data::kMainScene);
+    tw.Frame();
+    ASSERT_TRUE(InPlay());
+    tw->LoadSceneNow(game::data::kLoaderScene);
+    tw.Frame();
+    EXPECT_EQ(Committed(Keys::Key_Loop_Sound), 0);
+    EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Loop_Sound, -1), 0);
+}
+
 TEST_F(SoundTest, TheFightSwapsTheMusicAndBackEachFromItsStart) {
     Load();
     auto& source = *Music().audioSource;
