@@ -38,14 +38,15 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/SettingsPanel/CloseButton", 640.f, 230.f, 200.f, 60.f, Key::Backspace},
     {"MenuContent/Canvas/MainPanel/PlayButton", 640.f, 150.f, 340.f, 100.f, Key::Return},
     {"MenuContent/Canvas/ResultPanel", 640.f, 360.f, 1280.f, 720.f},
-    {"MenuContent/Canvas/ResultPanel/ScoreText", 640.f, 560.f, 0, 0, Key::Count, 44.f},
-    {"MenuContent/Canvas/ResultPanel/SurvivalTimeText", 640.f, 500.f},
-    {"MenuContent/Canvas/ResultPanel/SurvivalBonusText", 640.f, 460.f},
-    {"MenuContent/Canvas/ResultPanel/CoinsCollectedText", 640.f, 420.f},
-    {"MenuContent/Canvas/ResultPanel/ArtefactCoinsText", 640.f, 380.f},
-    {"MenuContent/Canvas/ResultPanel/TotalCoinsText", 640.f, 340.f},
-    {"MenuContent/Canvas/ResultPanel/KillsText", 640.f, 300.f},
-    {"MenuContent/Canvas/ResultPanel/DoubleRewardButton", 640.f, 210.f, 300.f, 70.f, Key::D},
+    {"MenuContent/Canvas/ResultPanel/ScoreText", 800.f, 560.f, 0, 0, Key::Count, 44.f},
+    {"MenuContent/Canvas/ResultPanel/SurvivalTimeText", 800.f, 500.f},
+    {"MenuContent/Canvas/ResultPanel/SurvivalBonusText", 800.f, 460.f},
+    {"MenuContent/Canvas/ResultPanel/CoinsCollectedText", 800.f, 420.f},
+    {"MenuContent/Canvas/ResultPanel/ArtefactCoinsText", 800.f, 380.f},
+    {"MenuContent/Canvas/ResultPanel/TotalCoinsText", 800.f, 340.f},
+    {"MenuContent/Canvas/ResultPanel/KillsText", 800.f, 300.f},
+    {"MenuContent/Canvas/ResultPanel/DoubleRewardButton", 640.f, 215.f, 300.f, 70.f, Key::D},
+    {"MenuContent/Canvas/ResultPanel/BackButton", 640.f, 130.f, 240.f, 64.f, Key::Backspace},
     {"DistanceManager/DistanceText", 640.f, 28.f, 0, 0, Key::Count, 22.f},
     // The run's HUD: bars and counters along the top.
     {"GameContent/HUD/Mainpanel/HungerBar", 210.f, 680.f, 340.f, 30.f},
@@ -235,6 +236,22 @@ std::vector<GameObject*> FindEvery(const std::vector<GameObject*>& roots, std::s
     return out;
 }
 
+// What the results' figures are, written beside them.
+struct Caption {
+    const char* path;
+    const char* text;
+};
+
+constexpr Caption kCaptions[] = {
+    {"MenuContent/Canvas/ResultPanel/ScoreText", "Score"},
+    {"MenuContent/Canvas/ResultPanel/SurvivalTimeText", "Survival time"},
+    {"MenuContent/Canvas/ResultPanel/SurvivalBonusText", "Survival bonus"},
+    {"MenuContent/Canvas/ResultPanel/CoinsCollectedText", "Coins collected"},
+    {"MenuContent/Canvas/ResultPanel/ArtefactCoinsText", "Artefact coins"},
+    {"MenuContent/Canvas/ResultPanel/TotalCoinsText", "Total coins"},
+    {"MenuContent/Canvas/ResultPanel/KillsText", "Kills"},
+};
+
 GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_view path) {
     size_t slash = path.find('/');
     GameObject* at = nullptr;
@@ -293,6 +310,15 @@ void ApplyScreenLayout(World& world) {
         }
     }
 
+    for (const Caption& c : kCaptions) {
+        GameObject* figure = FindPath(roots, c.path);
+        if (!figure || !figure->transform().parent()) continue;
+        GameObject& caption =
+            world.CreateObject(figure->name() + "Caption", figure->transform().parent());
+        caption.AddComponent<Text>().text = c.text;
+        const glm::vec3 at = figure->transform().position();
+        caption.transform().SetPosition({at.x - 300.f, at.y, 0.f});
+    }
     // The touch kit's stick and jump button.
     if (GameObject* stick = FindPath(roots, "GameContent/HUD/TouchRig/Joystick"))
         stick->AddComponent<TouchStick>().radius = 90.f;
