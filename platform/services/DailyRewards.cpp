@@ -92,6 +92,14 @@ void DailyRewards::CheckRewards() {
     if (!clockSet_) SetClock(LocalClock::Get().Now());
     const int32_t count = static_cast<int32_t>(rewards.size());
     lastReward = Prefs::GetInt(LastRewardKey, 0);
+    // A value of another kind reads as the default (it is 0 and 1 at once).
+    if (lastReward == 0 && Prefs::GetInt(LastRewardKey, 1) == 1 && Prefs::HasKey(LastRewardKey) &&
+        !warnedKind_) {
+        warnedKind_ = true;
+        Log::Warning(
+            "DailyRewards: the stored last claimed day is not a number; the run of days "
+            "starts again.");
+    }
     if (lastReward < 0 || lastReward > count) {
         // No day of this list: the next one would be no day either (or overflow).
         if (lastReward != warnedDay_) {
@@ -104,6 +112,13 @@ void DailyRewards::CheckRewards() {
     }
     const std::string text = Prefs::GetString(LastRewardTimeKey, "");
     if (text.empty()) {
+        if (Prefs::GetString(LastRewardTimeKey, "?") == "?" && Prefs::HasKey(LastRewardTimeKey) &&
+            !warnedKind_) {
+            warnedKind_ = true;
+            Log::Warning(
+                "DailyRewards: the stored last claim time is not a text; counted as no "
+                "claim.");
+        }
         availableReward = 1;
         return;
     }

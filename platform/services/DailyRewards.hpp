@@ -82,7 +82,8 @@ class DailyRewards : public Component {
     bool clockSet_ = false;
     bool duplicate_ = false;
     bool warnedClock_ = false;
-    double tick_ = 0.0;  // frame time not yet counted on the clock
+    bool warnedKind_ = false;  // a stored value of the wrong kind
+    double tick_ = 0.0;        // frame time not yet counted on the clock
     // The stored texts already warned about, so a check each frame logs once.
     std::string warnedText_;
     std::string warnedBehind_;

@@ -184,6 +184,31 @@ TEST_F(DailyRewardsTest, AClaimIsStoredInATextThatReadsBack) {
     }
 }
 
+TEST_F(DailyRewardsTest, StoredValuesOfAnotherKindAreLoggedAndReadAsNoClaim) {
+    for (const bool dayIsText : {true, false}) {
+        SCOPED_TRACE(dayIsText ? "day stored as a text" : "time stored as a number");
+        Prefs::DeleteAll();
+        Store(3, kNoon);
+        if (dayIsText)
+            Prefs::SetString(DailyRewards::LastRewardKey, "3");
+        else
+            Prefs::SetInt(DailyRewards::LastRewardTimeKey, 20261227);
+        DailyRewards& kit = Make(kNoon + hours{25});
+        platform::LogCapture log;
+        kit.CheckRewards();
+        kit.CheckRewards();
+        EXPECT_EQ(log.Count(platform::LogLevel::Warning,
+                            dayIsText ? "DailyRewards: the stored last claimed day is not a "
+                                        "number; the run of days starts again."
+                                      : "DailyRewards: the stored last claim time is not a text; "
+                                        "counted as no claim."),
+                  1u);
+        EXPECT_EQ(kit.availableReward, 1);
+        platform::World::Current().Destroy(kit.gameObject());
+        tw.Frame();
+    }
+}
+
 TEST_F(DailyRewardsTest, AClockSetBackSaysSoOnce) {
     Store(2, kNoon);
     DailyRewards& kit = Make(kNoon + hours{-30});
