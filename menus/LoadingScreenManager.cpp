@@ -1,5 +1,6 @@
 #include "menus/LoadingScreenManager.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -29,9 +30,17 @@ void LoadingScreenManager::UpdateTextFields() {
     if (!score || !timer) return;
     if (platform::Text* t = highScoreText.Get()) t->text = std::to_string(score->HighScore);
     if (platform::Text* t = survivalTimeText.Get()) {
+        // A broken stored record (not a number, endless, below zero) shows as none, as the
+        // run's clock shows it.
+        const float best = timer->max;
+        const double seconds = std::isfinite(best) && best > 0.f ? static_cast<double>(best) : 0.0;
+        if (!(std::isfinite(best) && best >= 0.f))
+            platform::Log::Warning(
+                "LoadingScreenManager: the stored best survival time is not a "
+                "time; it shows as 0.00s.");
         // snprintf in the C locale: always a point as the decimal separator.
-        char text[48];
-        std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(timer->max));
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2fs", seconds);
         t->text = text;
     }
 }

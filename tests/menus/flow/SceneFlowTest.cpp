@@ -12,6 +12,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/HungerManger.hpp"
+#include "run/SurvialTimer.hpp"
 #include "run/UIManager.hpp"
 #include "state/HashedStorageKey.hpp"
 #include "state/PlayerManager.hpp"
@@ -280,6 +281,17 @@ TEST_F(SceneFlowTest, TheLoadingScreenShowsOnePictureAndTheRecords) {
     screen->Selector();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "No objects to activate."));
     EXPECT_EQ(screen->highScoreText->text, "12345");
+
+    // A broken stored best time shows as none, with a log line.
+    for (const float broken :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3.f}) {
+        SCOPED_TRACE(broken);
+        game::SurvialTimer::instance->max = broken;
+        platform::LogCapture bad;
+        screen->UpdateTextFields();
+        EXPECT_EQ(screen->survivalTimeText->text, "0.00s");
+        EXPECT_EQ(bad.Texts(LogLevel::Warning).size(), 1u);
+    }
 }
 
 }  // namespace
