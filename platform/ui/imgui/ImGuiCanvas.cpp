@@ -309,6 +309,8 @@ void ImGuiCanvas::VisitChildren(const GameObject& o, float alpha, glm::vec2 shif
     if (sized && own.x > 0.f && own.y > 0.f) {
         areaCentre = at;
         areaSize = own;
+    } else if (!AtParentsPlace(o)) {
+        areaCentre = at;  // a group moved to a place of its own takes its children along
     }
     struct Slot {
         const GameObject* o;
