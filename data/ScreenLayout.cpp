@@ -236,13 +236,17 @@ std::vector<GameObject*> FindEvery(const std::vector<GameObject*>& roots, std::s
     return out;
 }
 
-// What the results' figures are, written beside them.
+// What the figures of the results and the dinosaur's card are, written beside them.
 struct Caption {
     const char* path;
     const char* text;
 };
 
 constexpr Caption kCaptions[] = {
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/HealthText", "Health"},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/SizeText", "Size"},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityText", "Ability"},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsText", "Eats"},
     {"MenuContent/Canvas/ResultPanel/ScoreText", "Score"},
     {"MenuContent/Canvas/ResultPanel/SurvivalTimeText", "Survival time"},
     {"MenuContent/Canvas/ResultPanel/SurvivalBonusText", "Survival bonus"},
