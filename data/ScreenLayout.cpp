@@ -62,9 +62,9 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/Mainpanel/SettingButton", 1232.f, 672.f, 64.f, 64.f, Key::P},
     // The loading screen: its picture over the whole canvas, the records below the middle.
     {"LoaderCanvas/LoadingScreen/Loading*", 640.f, 360.f, 1280.f, 720.f},
-    {"LoaderCanvas/LoadingScreen/HighScoreText", 640.f, 260.f, 0, 0, Key::Count, 36.f},
-    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", 640.f, 210.f},
-    {"LoaderCanvas/LoadingScreen/BestKillsText", 640.f, 165.f},
+    {"LoaderCanvas/LoadingScreen/HighScoreText", 800.f, 250.f},
+    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", 800.f, 200.f},
+    {"LoaderCanvas/LoadingScreen/BestKillsText", 800.f, 150.f},
     // The main menu's buttons: the screens down the left, daily reward, sound and rating right.
     {"MenuContent/Canvas/MainPanel/InfoButton", 110.f, 520.f, 180.f, 60.f, Key::I},
     {"MenuContent/Canvas/MainPanel/UpgradeButton", 110.f, 440.f, 180.f, 60.f, Key::U},
@@ -243,6 +243,9 @@ struct Caption {
 };
 
 constexpr Caption kCaptions[] = {
+    {"LoaderCanvas/LoadingScreen/HighScoreText", "Best score"},
+    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", "Longest survival"},
+    {"LoaderCanvas/LoadingScreen/BestKillsText", "Most kills"},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/HealthText", "Health"},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/SizeText", "Size"},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityText", "Ability"},

@@ -491,6 +491,20 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         dl.AddTriangle(V(tip), V(m), V(rr), Rgba(1, 1, 1, a), 2.f);
         return;
     }
+    if (it.size.x >= mapping_.canvasWidth * 0.9f && it.size.y >= mapping_.canvasHeight * 0.9f) {
+        // A picture over the whole screen: its colour as a sky over a darker ground.
+        const glm::vec2 horizon(hi.x, lo.y + (hi.y - lo.y) * 0.62f);
+        dl.AddRectFilledMultiColor(V(lo), V(horizon), Rgba(hue.r, hue.g, hue.b, a),
+                                   Rgba(hue.r, hue.g, hue.b, a),
+                                   Rgba(hue.r * 0.75f, hue.g * 0.75f, hue.b * 0.75f, a),
+                                   Rgba(hue.r * 0.75f, hue.g * 0.75f, hue.b * 0.75f, a));
+        dl.AddRectFilledMultiColor(V(glm::vec2(lo.x, horizon.y)), V(hi),
+                                   Rgba(hue.r * 0.4f, hue.g * 0.4f, hue.b * 0.4f, a),
+                                   Rgba(hue.r * 0.4f, hue.g * 0.4f, hue.b * 0.4f, a),
+                                   Rgba(hue.r * 0.2f, hue.g * 0.2f, hue.b * 0.2f, a),
+                                   Rgba(hue.r * 0.2f, hue.g * 0.2f, hue.b * 0.2f, a));
+        return;
+    }
     const bool roundOne = std::abs(it.size.x - it.size.y) < 1.f;
     const float r = std::min(half.x, half.y);
     if (roundOne) {
