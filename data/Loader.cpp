@@ -2,6 +2,7 @@
 
 #include "data/Builders.hpp"
 #include "data/Hud.hpp"
+#include "data/ScreenLayout.hpp"
 #include "menus/Loading.hpp"
 #include "menus/LoadingScreenManager.hpp"
 #include "platform/render/Camera.hpp"
@@ -59,6 +60,7 @@ void BuildLoaderScene(World& w) {
     canvas.AddComponent<LoadingScreenOpener>().screen = screen;
 
     w.CreateObject("Loader").AddComponent<Loading>();
+    ApplyScreenLayout(w);
 }
 
 }  // namespace game::data
