@@ -88,7 +88,7 @@ TEST_F(SceneFlowTest, TheStoredDestinationDecidesTheSceneAndTheWait) {
 TEST_F(SceneFlowTest, ARunEndsAtTheResultsAndGoesBackThroughTheLoader) {
     LaunchToMenu();
     EnterPlay();
-    const game::MenuManager* first = &Menu();
+    const platform::Ref<game::MenuManager> first(Menu());
     PlayToResults();
     // The menu content is back with the results in the info view.
     EXPECT_TRUE(Menu().MenuContant->activeSelf());
@@ -102,7 +102,7 @@ TEST_F(SceneFlowTest, ARunEndsAtTheResultsAndGoesBackThroughTheLoader) {
     EXPECT_EQ(Committed(Keys::Key_Loading), 1);
     EXPECT_EQ(FramesUntilScene(game::data::kMainScene, 6 * kFramesPerSecond), 5 * kFramesPerSecond);
     tw.Frame();
-    EXPECT_NE(&Menu(), first);  // a freshly built scene
+    EXPECT_FALSE(first);  // a freshly built scene
     EXPECT_TRUE(Menu().MainPanel->activeInHierarchy());
     EXPECT_FALSE(Menu().GameContant->activeSelf());
 }
@@ -110,14 +110,14 @@ TEST_F(SceneFlowTest, ARunEndsAtTheResultsAndGoesBackThroughTheLoader) {
 TEST_F(SceneFlowTest, ReplayReloadsTheSceneStraightIntoPlay) {
     LaunchToMenu();
     EnterPlay();
-    const game::MenuManager* first = &Menu();
+    const platform::Ref<game::MenuManager> first(Menu());
     Tap(Hud(), "PauseButton");
     ASSERT_EQ(tw->timeScale(), game::PauseManager::kPausedTimeScale);
     Tap(*Pause().pausemenu, "ReplayButton");
     // Reloaded directly, no loader, unpaused; the flag is in the store before the new scene's
     // objects start, and is used up at their start.
     EXPECT_EQ(Scene(), game::data::kMainScene);
-    EXPECT_NE(&Menu(), first);
+    EXPECT_FALSE(first);
     EXPECT_EQ(tw->timeScale(), 1.f);
     EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Restart, -1), 1);
     tw.Frame();
