@@ -169,7 +169,7 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/TouchRig/SuperPowers/SuperPower*", 840.f, 330.f, 104.f, 104.f, Key::E},
     {"GameContent/HUD/RoarFlash", 640.f, 360.f, 1280.f, 720.f},
     // Pause: its button by the settings one, its panel's four ways out in a column.
-    {"GameContent/HUD/Mainpanel/PauseButton", 1150.f, 672.f, 64.f, 64.f, Key::Escape},
+    {"GameContent/HUD/Mainpanel/PauseButton", 1150.f, 672.f, 64.f, 64.f, Key::Tab},
     {"GameContent/HUD/PausePanel", 640.f, 340.f, 480.f, 420.f},
     {"GameContent/HUD/PausePanel/ResumeButton", 640.f, 470.f, 280.f, 72.f, Key::Return},
     {"GameContent/HUD/PausePanel/MainMenuButton", 640.f, 385.f, 280.f, 72.f},

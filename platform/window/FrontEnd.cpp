@@ -67,7 +67,7 @@ Key PadKey(int button) {
         case SDL_CONTROLLER_BUTTON_A:
             return Key::Space;
         case SDL_CONTROLLER_BUTTON_B:
-            return Key::Escape;
+            return Key::Backspace;  // back from a panel; Back is the phone's back key
         case SDL_CONTROLLER_BUTTON_X:
             return Key::J;
         case SDL_CONTROLLER_BUTTON_Y:
