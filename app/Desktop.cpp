@@ -44,19 +44,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         return Run(options, out);
     }
 
-    const std::filesystem::path dir =
-        options.dataDir ? *options.dataDir : platform::DefaultDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        platform::Log::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
-        return 1;
-    }
-    out << "dinogame: data folder " << dir.string() << "\n";
-    platform::Prefs::Open(dir / platform::Prefs::kFileName);
-    platform::SaveKit::Open(dir / platform::SaveKit::kFileName);
-    game::data::ApplySettings(game::data::LoadSettings(dir / "settings.json"));
-    platform::Random::InitState(options.seed);
+    const std::optional<std::filesystem::path> dir = OpenStores(options, out);
+    if (!dir) return 1;
 
     gStop = false;
     auto oldInt = std::signal(SIGINT, OnSignal);
@@ -95,18 +84,8 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
 
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
-    bool stored = true;
-    for (const auto& [closed, name] :
-         {std::pair{platform::SaveKit::Close(), platform::SaveKit::kFileName},
-          std::pair{platform::Prefs::Close(), platform::Prefs::kFileName}}) {
-        if (closed) continue;
-        platform::Log::Error("dinogame: " + (dir / name).string() +
-                             " is not committed; changes of this run to it are lost");
-        stored = false;
-    }
     out << "dinogame: ran " << frames << " frames in the window\n";
-    out << (stored ? "dinogame: store committed, bye\n" : "dinogame: store not committed, bye\n");
-    return stored ? 0 : 1;
+    return CloseStores(*dir, out) ? 0 : 1;
 }
 
 }  // namespace app

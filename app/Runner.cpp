@@ -196,20 +196,8 @@ int Run(const Options& options, std::ostream& out) {
         platform::Log::Error("dinogame: " + *error);
         return 2;
     }
-    const std::filesystem::path dir =
-        options.dataDir ? *options.dataDir : platform::DefaultDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        platform::Log::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
-        return 1;
-    }
-    out << "dinogame: data folder " << dir.string() << "\n";
-
-    platform::Prefs::Open(dir / platform::Prefs::kFileName);
-    platform::SaveKit::Open(dir / platform::SaveKit::kFileName);
-    game::data::ApplySettings(game::data::LoadSettings(dir / "settings.json"));
-    platform::Random::InitState(options.seed);
+    const std::optional<std::filesystem::path> dir = OpenStores(options, out);
+    if (!dir) return 1;
 
     gStop = false;
     auto oldInt = std::signal(SIGINT, OnSignal);
@@ -289,6 +277,27 @@ int Run(const Options& options, std::ostream& out) {
 
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
+    return CloseStores(*dir, out) ? 0 : 1;
+}
+
+std::optional<std::filesystem::path> OpenStores(const Options& options, std::ostream& out) {
+    const std::filesystem::path dir =
+        options.dataDir ? *options.dataDir : platform::DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        platform::Log::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    out << "dinogame: data folder " << dir.string() << "\n";
+    platform::Prefs::Open(dir / platform::Prefs::kFileName);
+    platform::SaveKit::Open(dir / platform::SaveKit::kFileName);
+    game::data::ApplySettings(game::data::LoadSettings(dir / "settings.json"));
+    platform::Random::InitState(options.seed);
+    return dir;
+}
+
+bool CloseStores(const std::filesystem::path& dir, std::ostream& out) {
     // A failing disk or an unwritable file loses this run's changes: say so, and fail.
     bool stored = true;
     for (const auto& [closed, name] :
@@ -300,7 +309,7 @@ int Run(const Options& options, std::ostream& out) {
         stored = false;
     }
     out << (stored ? "dinogame: store committed, bye\n" : "dinogame: store not committed, bye\n");
-    return stored ? 0 : 1;
+    return stored;
 }
 
 }  // namespace app
