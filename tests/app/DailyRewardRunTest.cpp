@@ -11,6 +11,8 @@
 #include <tuple>
 #include <utility>
 
+#include <unistd.h>
+
 #include "app/AutoPlayDaily.hpp"
 #include "app/Runner.hpp"
 #include "platform/services/DailyRewards.hpp"
@@ -34,7 +36,8 @@ class DailyRewardRunTest : public ::testing::Test {
   protected:
     DailyRewardRunTest()
         : dir_(std::filesystem::temp_directory_path() /
-               ("dinogame-daily-" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+               ("dinogame-daily-run-" + std::to_string(::getpid()) + "-" +
+                std::to_string(reinterpret_cast<uintptr_t>(this)))) {
         std::filesystem::remove_all(dir_);
     }
     ~DailyRewardRunTest() override { std::filesystem::remove_all(dir_); }
