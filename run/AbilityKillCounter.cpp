@@ -1,4 +1,4 @@
-#include "run/SpecialAbilityKillCounter.hpp"
+#include "run/AbilityKillCounter.hpp"
 
 #include <utility>
 
