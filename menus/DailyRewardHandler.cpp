@@ -157,15 +157,7 @@ void DailyRewardHandler::OnClaimPrize(int32_t day) {
         OnClaimDoublePrize(day);
         isDouble = false;
     } else {
-        Show(panelReward, true);
-        const int32_t r = Prize(day);
-        if (GemDay(day)) {
-            txtReward->text = "You got " + std::to_string(r) + " Gems!";
-            FinancialManager::instance->AddGems(r);
-        } else {
-            FinancialManager::instance->AddCoins(r);
-            txtReward->text = "You got " + std::to_string(r) + " coins!";
-        }
+        Pay(day, Prize(day));
     }
     // Paid already: a missing balance display must not stop the claim being stored.
     if (CashShow* cash = CashShow::instance.Get())
@@ -176,14 +168,17 @@ void DailyRewardHandler::OnClaimPrize(int32_t day) {
 }
 
 void DailyRewardHandler::OnClaimDoublePrize(int32_t day) {
+    Pay(day, 2 * Prize(day));
+}
+
+void DailyRewardHandler::Pay(int32_t day, int32_t amount) {
     Show(panelReward, true);
-    const int32_t r = 2 * Prize(day);
     if (GemDay(day)) {
-        txtReward->text = "You got " + std::to_string(r) + " Gems!";
-        FinancialManager::instance->AddGems(r);
+        txtReward->text = "You got " + std::to_string(amount) + " Gems!";
+        FinancialManager::instance->AddGems(amount);
     } else {
-        FinancialManager::instance->AddCoins(r);
-        txtReward->text = "You got " + std::to_string(r) + " coins!";
+        FinancialManager::instance->AddCoins(amount);
+        txtReward->text = "You got " + std::to_string(amount) + " coins!";
     }
 }
 
