@@ -1,6 +1,9 @@
 #include "data/NextScene.hpp"
 
+#include <string>
+
 #include "data/Scenes.hpp"
+#include "menus/CarGarageHandler.hpp"
 #include "menus/MenuManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/RenderSettings.hpp"
@@ -26,7 +29,18 @@ class NextLoopStart : public Component {
         }
         // The restart road may have entered play already.
         if (menu->GameContant && menu->GameContant->activeSelf()) return;
-        players->SetPlayerLevel(StoredSelection());
+        int dinosaur = StoredSelection();
+        // The select button marks any dinosaur shown, locked or not; a locked one is played
+        // only through an unlock or a rewarded ad, never for free by going on to the next loop.
+        CarGarageHandler* garage = CarGarageHandler::instance.Get();
+        if (garage && !garage->IsUnlocked(dinosaur)) {
+            Log::Warning("NextLoopStart: the selected dinosaur " + std::to_string(dinosaur) +
+                         " is locked; dinosaur 0 plays.");
+            dinosaur = 0;
+        }
+        // The garage's dinosaur is the one being played (the in-run upgrade screen reads it).
+        if (garage) garage->current = dinosaur;
+        players->SetPlayerLevel(dinosaur);
         menu->GamePlay();
     }
 };

@@ -212,13 +212,16 @@ void CarGarageHandler::Unlock(bool withGems) {
         SetActive(PanelLessCash, true);
         return;
     }
-    if (withGems)
-        wallet->AddGems(-price);
-    else
-        wallet->AddCoins(-price);
-    platform::Prefs::SetInt(car.CarKey, 1);
-    // The wallet committed the spend; the mark it paid for goes to disk with it.
-    platform::Prefs::Save();
+    {
+        // The spend and the mark it pays for reach the disk together: a kill between two
+        // commits would leave the price paid and the dinosaur locked.
+        platform::OneCommit purchase;
+        if (withGems)
+            wallet->AddGems(-price);
+        else
+            wallet->AddCoins(-price);
+        platform::Prefs::SetInt(car.CarKey, 1);
+    }
     LoadContant(current);
     if (CashShow* cash = CashShow::instance.Get()) cash->UpdateText();
 }

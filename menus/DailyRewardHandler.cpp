@@ -1,7 +1,9 @@
 #include "menus/DailyRewardHandler.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -157,7 +159,7 @@ void DailyRewardHandler::OnClaimPrize(int32_t day) {
         OnClaimDoublePrize(day);
         isDouble = false;
     } else {
-        Pay(day, Prize(day));
+        Pay(day, 1);
     }
     // Paid already: a missing balance display must not stop the claim being stored.
     if (CashShow* cash = CashShow::instance.Get())
@@ -168,18 +170,33 @@ void DailyRewardHandler::OnClaimPrize(int32_t day) {
 }
 
 void DailyRewardHandler::OnClaimDoublePrize(int32_t day) {
-    Pay(day, 2 * Prize(day));
+    Pay(day, 2);
 }
 
-void DailyRewardHandler::Pay(int32_t day, int32_t amount) {
+void DailyRewardHandler::Pay(int32_t day, int32_t times) {
+    // The panel opens first: a day with no prize fails with it shown and nothing paid.
     Show(panelReward, true);
-    if (GemDay(day)) {
-        txtReward->text = "You got " + std::to_string(amount) + " Gems!";
-        FinancialManager::instance->AddGems(amount);
+    const int64_t wanted = static_cast<int64_t>(Prize(day)) * times;
+    const int32_t amount = static_cast<int32_t>(
+        std::clamp<int64_t>(wanted, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()));
+    FinancialManager* wallet = FinancialManager::instance.Get();
+    if (!wallet)
+        throw std::logic_error("DailyRewardHandler: no wallet to pay day " + std::to_string(day) +
+                               " into");
+    // Nothing after the payment may fail: the claim is stored only once the listener returns.
+    const bool gems = GemDay(day);
+    const std::string message =
+        "You got " + std::to_string(amount) + (gems ? " Gems!" : " coins!");
+    platform::Text* label = txtReward.Get();
+    if (gems) {
+        if (label) label->text = message;
+        wallet->AddGems(amount);
     } else {
-        FinancialManager::instance->AddCoins(amount);
-        txtReward->text = "You got " + std::to_string(amount) + " coins!";
+        wallet->AddCoins(amount);
+        if (label) label->text = message;
     }
+    if (!label) platform::Log::Warning("DailyRewardHandler: no prize text to show the prize on.");
 }
 
 void DailyRewardHandler::OnPrizeAlreadyClaimed(int32_t) {}

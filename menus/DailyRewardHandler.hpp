@@ -58,8 +58,8 @@ class DailyRewardHandler : public platform::Component {
     static void Messages(platform::MessageTable& t);
 
   private:
-    // Shows the prize panel and pays `amount` of the day's kind.
-    void Pay(int32_t day, int32_t amount);
+    // Shows the prize panel, then pays the day's prize `times` over in the day's kind.
+    void Pay(int32_t day, int32_t times);
     platform::DailyRewards& Rewards();
     int32_t Prize(int32_t day) const;
     platform::Routine SwitchObjects(float delay);

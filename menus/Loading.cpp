@@ -10,6 +10,9 @@ namespace game {
 
 void Loading::OnCreate() {
     instance = *this;
+    // The loader counts scaled time: a pause carried in from a run (one that ended paused) would
+    // stretch its wait a thousandfold.
+    platform::World::Current().SetTimeScale(1.f);
     Level = platform::Prefs::GetInt(StringKeys::Key_Loading, 1);
     if (Level > 1) {
         platform::Prefs::SetInt(StringKeys::Key_Loading, 1);

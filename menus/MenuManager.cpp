@@ -57,6 +57,9 @@ void MenuManager::GamePlay() {
 }
 
 void MenuManager::GamplaytoResult() {
+    // The pause panel goes with the game content, and with it the only way to resume: a run
+    // that ended paused must not leave the results crawling at the pause's time scale.
+    platform::World::Current().SetTimeScale(1.f);
     Switch(MenuContant, true, "MenuContant");
     Switch(GameContant, false, "GameContant");
     InfoPanelManger* info = InfoPanelManger::instance.Get();

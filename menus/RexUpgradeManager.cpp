@@ -126,8 +126,15 @@ bool RexUpgradeManager::Upgrade(int32_t index, int32_t casefor, bool forCoins) {
             return false;
         }
         if (wallet->coins < cost) return false;
-        wallet->AddCoins(-cost);
+        {
+            // The cost and the level it buys are committed together.
+            platform::OneCommit purchase;
+            wallet->AddCoins(-cost);
+            it->second = level + 1;
+            SaveUpgradeLevels();
+        }
         if (CashShow* cash = CashShow::instance.Get()) cash->UpdateText();
+        return true;
     }
     it->second = level + 1;
     SaveUpgradeLevels();

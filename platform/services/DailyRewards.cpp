@@ -161,12 +161,13 @@ void DailyRewards::CheckRewards() {
 
 void DailyRewards::ClaimPrize(int32_t day) {
     if (day == availableReward) {
+        // What the listeners pay and the claim that pays it are committed together, at once: a
+        // kill between two commits would pay the same day again at the next launch.
+        OneCommit claim;
         // A listener that throws ends the claim here: nothing stored, no check.
         onClaimPrize.Invoke(day);
         Prefs::SetInt(LastRewardKey, day);
         Prefs::SetString(LastRewardTimeKey, clock_.ToIso8601());
-        // The prize is in the wallet already; a killed process must not pay it twice.
-        Prefs::Save();
     } else if (day <= lastReward) {
         onPrizeAlreadyClaimed.Invoke(day);
     }

@@ -364,11 +364,22 @@ void PreferencesStore::DeleteAll() {
 }
 
 void PreferencesStore::Save() {
+    if (commitHolds_ > 0) return;
     Flush();
 }
 
 void PreferencesStore::EndFrame() {
+    if (commitHolds_ > 0) return;
     Flush();
+}
+
+void PreferencesStore::HoldCommits() {
+    ++commitHolds_;
+}
+
+void PreferencesStore::ReleaseCommits() {
+    if (commitHolds_ == 0) return;  // a store opened after the hold began holds nothing
+    if (--commitHolds_ == 0) Flush();
 }
 
 void PreferencesStore::Flush() {

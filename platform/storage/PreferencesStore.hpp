@@ -52,6 +52,11 @@ class PreferencesStore {
     void Save();      // commit pending writes now
     void EndFrame();  // commit this frame's writes; nothing to do when there are none
 
+    // While a hold is on, Save and EndFrame commit nothing; the release of the last hold commits,
+    // so every write made in between lands in one transaction or not at all. Holds nest.
+    void HoldCommits();
+    void ReleaseCommits();
+
     // False when the file could not be opened at all; values then live in memory only.
     bool IsPersistent() const { return db_ != nullptr; }
     // True while writes wait for a commit: none was tried yet, or the last one failed.
@@ -89,6 +94,7 @@ class PreferencesStore {
     std::vector<Map::iterator> pending_;  // entries with dirty set, in write order
     bool pendingDeleteAll_ = false;
     bool writeFailing_ = false;  // log a failing disk once, not every frame
+    int commitHolds_ = 0;
 };
 
 }  // namespace platform

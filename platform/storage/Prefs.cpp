@@ -40,6 +40,12 @@ void Prefs::DeleteAll() {
 void Prefs::Save() {
     Slot().Use().Save();
 }
+void Prefs::HoldCommits() {
+    Slot().Use().HoldCommits();
+}
+void Prefs::ReleaseCommits() {
+    Slot().Use().ReleaseCommits();
+}
 void Prefs::EndFrame() {
     Slot().EndFrame();
 }

@@ -24,12 +24,25 @@ class Prefs {
 
     static void Save();      // commit now
     static void EndFrame();  // the engine calls this at the end of every frame
+    // See PreferencesStore::HoldCommits; OneCommit is the way to use them.
+    static void HoldCommits();
+    static void ReleaseCommits();
 
     static void Open(std::filesystem::path file);  // closes (committing) any open store first
     // Commits everything; false when writes were lost (the last commit failed, or the file
     // could not be opened and values lived in memory only).
     static bool Close();
     static bool IsOpen();
+};
+
+// Everything written to the preferences while one lives reaches the file in one commit when it
+// ends: a purchase's spend and what it buys are stored together or not at all.
+class OneCommit {
+  public:
+    OneCommit() { Prefs::HoldCommits(); }
+    ~OneCommit() { Prefs::ReleaseCommits(); }
+    OneCommit(const OneCommit&) = delete;
+    OneCommit& operator=(const OneCommit&) = delete;
 };
 
 }  // namespace platform

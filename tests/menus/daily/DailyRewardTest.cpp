@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "platform/storage/PreferencesStore.hpp"
 #include "tests/menus/daily/DailyScene.hpp"
 
 using platform::Prefs;
@@ -131,6 +132,94 @@ TEST_F(DailyRewardTest, ADoubledClaimWithNothingToClaimDoesNotDoubleTheNextOne) 
     Click(ChildOf(Panel(), "ClaimButton"));
     EXPECT_EQ(wallet().coins, 100 + 150);
     EXPECT_EQ(handler().txtReward->text, "You got 150 coins!");
+}
+
+// A claim with no prize behind it (nothing claimable, or a day past a shortened list) fails with
+// the prize panel shown and before anything is paid; nothing is stored and no check runs.
+TEST_F(DailyRewardTest, AClaimWithNoPrizeFailsWithThePanelShownAndNothingPaid) {
+    struct Case {
+        const char* what;
+        bool doubled;
+        int shortenTo;  // -1: the scene's list
+    };
+    for (const Case c : {Case{"nothing claimable", false, -1},
+                         Case{"nothing claimable, doubled", true, -1},
+                         Case{"a day past the list", false, 1},
+                         Case{"a day past the list, doubled", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        Prefs::DeleteAll();
+        StoreClaim(1, kT0);
+        Launch(HoursAfter(kT0, c.shortenTo < 0 ? 2 : 26));
+        if (c.shortenTo >= 0) kit().rewards.resize(static_cast<size_t>(c.shortenTo));
+        ASSERT_EQ(kit().availableReward, c.shortenTo < 0 ? 0 : 2);
+        Panel().SetActive(false);
+        handler().txtReward->text = "before";
+        handler().isDouble = c.doubled;
+        EXPECT_THROW(handler().OnClaimClick(), std::out_of_range);
+        EXPECT_TRUE(Panel().activeSelf());
+        EXPECT_EQ(handler().txtReward->text, "before");
+        EXPECT_FALSE(handler().isDouble);
+        EXPECT_EQ(wallet().coins, 0);
+        EXPECT_EQ(wallet().gems, 0);
+        EXPECT_EQ(Prefs::GetInt(platform::DailyRewards::LastRewardKey), 1);
+        EXPECT_EQ(Prefs::GetString(platform::DailyRewards::LastRewardTimeKey), kT0.ToIso8601());
+        // No check ran after the failure: the kit still offers what it offered.
+        EXPECT_EQ(kit().availableReward, c.shortenTo < 0 ? 0 : 2);
+    }
+}
+
+// The claim is on disk the moment it is paid, together with the prize: a second reader of the
+// file (what a killed process leaves) finds both.
+TEST_F(DailyRewardTest, AClaimIsCommittedAtOnceWithItsPrize) {
+    Launch(kT0);
+    ClaimOnPanel();
+    platform::PreferencesStore onDisk(file());
+    EXPECT_EQ(onDisk.GetInt(platform::DailyRewards::LastRewardKey, -1), 1);
+    EXPECT_EQ(onDisk.GetString(platform::DailyRewards::LastRewardTimeKey), kit().clock().ToIso8601());
+    EXPECT_EQ(game::FinancialManager::Decrypt(onDisk.GetString(game::FinancialManager::CoinsKey),
+                                              game::FinancialManager::EncryptionKey()),
+              "100");
+}
+
+// With no balance display in the scene the prize is still paid and the claim stored; the
+// missing display is said once per claim.
+TEST_F(DailyRewardTest, AClaimWithoutABalanceDisplayIsPaidAndStored) {
+    Launch(kT0);
+    tw().world().Destroy(*game::CashShow::instance);
+    tw().Frame();
+    ASSERT_FALSE(game::CashShow::instance);
+    platform::LogCapture log;
+    handler().OnClaimClick();
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning,
+                        "DailyRewardHandler: no balance display to refresh."),
+              1u);
+    EXPECT_EQ(wallet().coins, 100);
+    EXPECT_EQ(handler().txtReward->text, "You got 100 coins!");
+    EXPECT_EQ(platform::PreferencesStore(file()).GetInt(platform::DailyRewards::LastRewardKey, -1),
+              1);
+    EXPECT_EQ(kit().availableReward, 0);
+}
+
+// The panel has fewer tiles than the list has days: the days without a tile are skipped (said
+// once), the others show as usual and the claim button still follows the claimable day.
+TEST_F(DailyRewardTest, FewerTilesThanPrizesSkipsTheMissingDays) {
+    StoreClaim(5, kT0);
+    Launch(HoursAfter(kT0, 30));
+    ASSERT_EQ(kit().availableReward, 6);
+    handler().dailyRewards.resize(4);
+    platform::LogCapture log;
+    handler().UpdateUI();
+    handler().UpdateUI();
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning,
+                        "DailyRewardHandler: day 5 has no tile; the panel shows fewer days than "
+                        "it pays."),
+              1u);
+    EXPECT_EQ(log.Texts(platform::LogLevel::Warning).size(), 1u);
+    for (int day = 1; day <= 4; ++day) EXPECT_TRUE(Mark(day).activeSelf()) << day;
+    EXPECT_TRUE(ClaimShown());  // day 6 has no tile but is claimable
+    handler().OnClaimClick();
+    EXPECT_EQ(wallet().coins, 500);
+    EXPECT_EQ(Prefs::GetInt(platform::DailyRewards::LastRewardKey), 6);
 }
 
 TEST_F(DailyRewardTest, TheCountdownAfterAClaim) {

@@ -126,8 +126,10 @@ class DailySceneTest : public testing::Test {
         platform::Prefs::SetString(key, text);
     }
     void OpenStore() {
-        if (!platform::Prefs::IsOpen()) platform::Prefs::Open(store_ / platform::Prefs::kFileName);
+        if (!platform::Prefs::IsOpen()) platform::Prefs::Open(file());
     }
+    // The kept store's file: what a killed process would leave is what a second reader finds.
+    std::filesystem::path file() const { return store_ / platform::Prefs::kFileName; }
 
   private:
     static std::filesystem::path NewStore() {

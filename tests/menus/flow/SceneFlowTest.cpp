@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/Loader.hpp"
+#include "menus/CarGarageHandler.hpp"
 #include "menus/InfoPanelManger.hpp"
 #include "menus/Loading.hpp"
 #include "menus/LoadingScreenManager.hpp"
@@ -150,10 +151,15 @@ TEST_F(SceneFlowTest, TheMainMenuButtonGoesThroughTheLoaderUnpaused) {
 }
 
 // Pressed while paused: the time scale is 1 again, so the loader waits 3 real seconds, and the
-// next loop's scene starts in play with the selected dinosaur.
+// next loop's scene starts in play with the selected dinosaur when it is owned. The select button
+// marks a locked one too (here dinosaur 3), which the next loop does not play for free.
 TEST_F(SceneFlowTest, NextGoesThroughTheLoaderIntoTheNextLoop) {
-    Store(Keys::Key_PlayerSelected, 3);
     LaunchToMenu();
+    auto& garage = *game::CarGarageHandler::instance;
+    ASSERT_FALSE(garage.IsUnlocked(3));
+    garage.current = 3;
+    garage.SelectButton();
+    EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_PlayerSelected, -1), 3);
     EnterPlay();
     Tap(Hud(), "PauseButton");
     platform::LogCapture log;
@@ -170,7 +176,92 @@ TEST_F(SceneFlowTest, NextGoesThroughTheLoaderIntoTheNextLoop) {
     EXPECT_EQ(tw->activeSceneName(), "Next");
     tw.Frames(2);
     EXPECT_TRUE(InPlay());
+    EXPECT_EQ(game::PlayerManager::instance->playerLevel, 0);
+    EXPECT_EQ(game::CarGarageHandler::instance->current, 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "NextLoopStart: the selected dinosaur 3 is locked; dinosaur 0 plays."),
+              1u);
+    // Nothing is unlocked by it and the selection stays as the player left it.
+    EXPECT_FALSE(game::CarGarageHandler::instance->IsUnlocked(3));
+    EXPECT_EQ(Committed(Keys::Key_PlayerSelected), 3);
+
+    // Once owned, the same selection plays in the next loop.
+    Store("GarageUnlocked3", 1);
+    Pause().next();
+    tw.Frame();
+    ASSERT_EQ(FramesUntilScene(game::data::kNextScene, 4 * kFramesPerSecond),
+              3 * kFramesPerSecond);
+    tw.Frames(2);
+    EXPECT_TRUE(InPlay());
     EXPECT_EQ(game::PlayerManager::instance->playerLevel, 3);
+    EXPECT_EQ(game::CarGarageHandler::instance->current, 3);
+}
+
+// A run that ends while paused: the pause panel goes with the game content, so the results and
+// the loader after them run at the normal time scale and the loader waits its 5 s.
+TEST_F(SceneFlowTest, ARunThatEndsWhilePausedLeavesThroughTheLoaderUnpaused) {
+    LaunchToMenu();
+    EnterPlay();
+    Tap(Hud(), "PauseButton");
+    ASSERT_EQ(tw->timeScale(), game::PauseManager::kPausedTimeScale);
+    // The meter runs out while paused, and the countdown's last moment passes paused too.
+    game::HungerManger::instance->Current = 0.0002f;
+    for (int i = 0; i < 16 && !game::UIManager::instance->isDead; ++i) tw.Frame();
+    ASSERT_TRUE(game::UIManager::instance->isDead);
+    ASSERT_EQ(tw->timeScale(), game::PauseManager::kPausedTimeScale);
+    game::UIManager::instance->SaveMeTime = 0.0002f;
+    for (int i = 0; i < 16 && !game::data::ResultsShown(); ++i) tw.Frame();
+    ASSERT_TRUE(game::data::ResultsShown());
+    EXPECT_EQ(tw->timeScale(), 1.f);
+
+    Tap(*Info().ResultPanel, "BackButton");
+    EXPECT_EQ(Scene(), game::data::kLoaderScene);
+    EXPECT_EQ(FramesUntilScene(game::data::kMainScene, 6 * kFramesPerSecond), 5 * kFramesPerSecond);
+}
+
+// However the loader is reached, it waits in real seconds, not in a pause carried in with it.
+TEST_F(SceneFlowTest, TheLoaderNeverWaitsInAPausedTimeScale) {
+    tw->SetTimeScale(game::PauseManager::kPausedTimeScale);
+    tw->LoadSceneNow(game::data::kLoaderScene);
+    EXPECT_EQ(tw->timeScale(), 1.f);
+    EXPECT_EQ(FramesUntilScene(game::data::kMainScene, 6 * kFramesPerSecond), 5 * kFramesPerSecond);
+}
+
+// Key_LevelType is written by nothing; a stored value outside the table of level counters counts
+// on entry 0, as an absent one does.
+TEST_F(SceneFlowTest, NextCountsOnTheFirstLevelForAStoredLevelTypeOutsideTheTable) {
+    for (const int stored : {13, -1, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(stored);
+        platform::Prefs::DeleteAll();
+        Store(Keys::Key_LevelType, stored);
+        LaunchToMenu();
+        EnterPlay();
+        Pause().next();
+        EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Levels[0], -1), 1);
+        EXPECT_EQ(platform::Prefs::GetInt(Keys::Key_Loading, -1), 2);
+        tw.Frame();
+        ASSERT_EQ(Scene(), game::data::kLoaderScene);
+    }
+}
+
+// The replay road enters play at the scene's start, before the menu's panels have started: the
+// run's end still finds the results panel and shows it.
+TEST_F(SceneFlowTest, ARunOnTheReplayRoadEndsAtTheResults) {
+    LaunchToMenu();
+    EnterPlay();
+    Tap(Hud(), "PauseButton");
+    Tap(*Pause().pausemenu, "ReplayButton");
+    tw.Frame();
+    ASSERT_TRUE(InPlay());
+    platform::LogCapture log;
+    PlayToResults();
+    EXPECT_TRUE(Menu().MenuContant->activeSelf());
+    EXPECT_FALSE(Menu().GameContant->activeSelf());
+    EXPECT_TRUE(Info().ResultPanel->activeInHierarchy());
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "MenuManager: no InfoPanelManger in the scene; the results panel stays "
+                        "shut."),
+              0u);
 }
 
 // Ten advances in the life of the install; from then on the button only hides itself.

@@ -1,5 +1,7 @@
 // The garage: its scene data, browsing, unlocking, selecting, playing and the reward roads.
 #include <set>
+#include <string>
+#include <vector>
 
 #include "menus/AbilitiesManager.hpp"
 #include "menus/BorrowHelper.hpp"
@@ -313,15 +315,24 @@ TEST_F(GarageTest, StoredIndicesOutsideTheTableFallBackToZeroWithALogLine) {
     }
 }
 
+// Each operation says what it refused, once, and works on dinosaur 0 instead.
 TEST_F(GarageTest, ACurrentOutsideTheTableIsRefusedByEveryOperation) {
     Launch();
     for (const int bad : {12, -5}) {
+        SCOPED_TRACE(bad);
+        const std::string refused =
+            " " + std::to_string(bad) +
+            " is not a dinosaur of the garage (0 to 11); showing dinosaur 0.";
+        const std::string current = "CarGarageHandler: current" + refused;
         Garage().current = bad;
         LogCapture log;
         Garage().GamePlay();
         EXPECT_EQ(game::PlayerManager::instance->playerLevel, 0);
         Garage().current = bad;
-        Garage().UnlockButton();
+        Garage().UnlockButton();  // dinosaur 0 is owned: nothing to pay
+        EXPECT_TRUE(log.Contains(LogLevel::Info,
+                                 "CarGarageHandler: dinosaur 0 is unlocked already; nothing to "
+                                 "pay."));
         Garage().current = bad;
         Garage().NextButton();
         EXPECT_EQ(Garage().current, 1);
@@ -329,7 +340,9 @@ TEST_F(GarageTest, ACurrentOutsideTheTableIsRefusedByEveryOperation) {
         Garage().SelectButton();
         EXPECT_EQ(platform::Prefs::GetInt(StringKeys::Key_PlayerSelected, -1), 0);
         Garage().LoadContant(bad);
-        EXPECT_GE(log.Texts(LogLevel::Warning).size(), 5u);
+        EXPECT_EQ(log.Texts(LogLevel::Warning),
+                  (std::vector<std::string>{current, current, current, current,
+                                            "CarGarageHandler: dinosaur" + refused}));
     }
 }
 

@@ -143,10 +143,11 @@ TEST_F(UpgradeTest, TheOverallLevelIsHalfTheSumOfTheFour) {
     }
 }
 
-TEST_F(UpgradeTest, AllFourAtFiveShowsMaxEvenWithoutAnAchievementService) {
+TEST_F(UpgradeTest, AllFourAtFiveWithoutAnAchievementManagerKeepsTheTextAndPaintsTheBars) {
     StoreLevels(7, 5, 5, 5, 5);
     Show(7);
-    // No achievement manager in this scene: the report fails, the text stays, the bars paint.
+    // No achievement manager in this scene: the report fails, so the text stays as the scene
+    // data left it ("LVL1") rather than "MAX", and the bars still paint.
     EXPECT_EQ(Upgrades().menuslider->value(), 10.f);
     EXPECT_EQ(WhiteSegments(*Upgrades().menuBar), 10);
     EXPECT_EQ(Upgrades().MenuRexLeveText->text, "LVL1");
