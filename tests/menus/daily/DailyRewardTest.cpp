@@ -172,7 +172,7 @@ TEST_F(DailyRewardTest, AClaimWithNoPrizeFailsWithThePanelShownAndNothingPaid) {
 // file (what a killed process leaves) finds both.
 TEST_F(DailyRewardTest, AClaimIsCommittedAtOnceWithItsPrize) {
     Launch(kT0);
-    ClaimOnPanel();
+    handler().OnClaimClick();  // no frame ends before the file is read
     platform::PreferencesStore onDisk(file());
     EXPECT_EQ(onDisk.GetInt(platform::DailyRewards::LastRewardKey, -1), 1);
     EXPECT_EQ(onDisk.GetString(platform::DailyRewards::LastRewardTimeKey), kit().clock().ToIso8601());
