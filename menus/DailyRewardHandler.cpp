@@ -177,17 +177,15 @@ void DailyRewardHandler::Pay(int32_t day, int32_t times) {
     // The panel opens first: a day with no prize fails with it shown and nothing paid.
     Show(panelReward, true);
     const int64_t wanted = static_cast<int64_t>(Prize(day)) * times;
-    const int32_t amount = static_cast<int32_t>(
-        std::clamp<int64_t>(wanted, std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max()));
+    const int32_t amount = static_cast<int32_t>(std::clamp<int64_t>(
+        wanted, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     FinancialManager* wallet = FinancialManager::instance.Get();
     if (!wallet)
         throw std::logic_error("DailyRewardHandler: no wallet to pay day " + std::to_string(day) +
                                " into");
     // Nothing after the payment may fail: the claim is stored only once the listener returns.
     const bool gems = GemDay(day);
-    const std::string message =
-        "You got " + std::to_string(amount) + (gems ? " Gems!" : " coins!");
+    const std::string message = "You got " + std::to_string(amount) + (gems ? " Gems!" : " coins!");
     platform::Text* label = txtReward.Get();
     if (gems) {
         if (label) label->text = message;

@@ -112,8 +112,7 @@ inline bool Install() {
     vfs.pNext = nullptr;
     vfs.zName = "commit-kill";
     vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
-    vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
-                   int* outFlags) {
+    vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
         File* file = reinterpret_cast<File*>(f);
         file->real = reinterpret_cast<sqlite3_file*>(file + 1);
         const int rc = RealVfs()->xOpen(RealVfs(), name, file->real, flags, outFlags);

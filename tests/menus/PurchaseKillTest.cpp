@@ -87,12 +87,12 @@ class PurchaseKillTest : public ::testing::TestWithParam<Case> {
     // A store with a full wallet, committed and closed before the child forks.
     void PrepareStore() {
         platform::PreferencesStore store(file_);
-        store.SetString(FinancialManager::CoinsKey,
-                        FinancialManager::Encrypt(std::to_string(kCoins),
-                                                  FinancialManager::EncryptionKey()));
-        store.SetString(FinancialManager::GemsKey,
-                        FinancialManager::Encrypt(std::to_string(kGems),
-                                                  FinancialManager::EncryptionKey()));
+        store.SetString(
+            FinancialManager::CoinsKey,
+            FinancialManager::Encrypt(std::to_string(kCoins), FinancialManager::EncryptionKey()));
+        store.SetString(
+            FinancialManager::GemsKey,
+            FinancialManager::Encrypt(std::to_string(kGems), FinancialManager::EncryptionKey()));
         store.SetInt("TutorialCompleted", 1);
     }
 
@@ -170,7 +170,8 @@ TEST_P(PurchaseKillTest, TheNextLaunchFindsThePurchasePaidOnceOrNotAtAll) {
         case Purchase::Claim:
         case Purchase::DoubledClaim: {
             const platform::DailyRewards& kit = *platform::DailyRewards::instance;
-            const bool claimed = platform::Prefs::GetInt(platform::DailyRewards::LastRewardKey) == 1;
+            const bool claimed =
+                platform::Prefs::GetInt(platform::DailyRewards::LastRewardKey) == 1;
             EXPECT_EQ(claimed, !killed);
             EXPECT_EQ(kit.availableReward, claimed ? 0 : 1);
             const int prize = kit.rewards.at(0) * (c.what == Purchase::DoubledClaim ? 2 : 1);

@@ -142,10 +142,9 @@ TEST_F(DailyRewardTest, AClaimWithNoPrizeFailsWithThePanelShownAndNothingPaid) {
         bool doubled;
         int shortenTo;  // -1: the scene's list
     };
-    for (const Case c : {Case{"nothing claimable", false, -1},
-                         Case{"nothing claimable, doubled", true, -1},
-                         Case{"a day past the list", false, 1},
-                         Case{"a day past the list, doubled", true, 1}}) {
+    for (const Case c :
+         {Case{"nothing claimable", false, -1}, Case{"nothing claimable, doubled", true, -1},
+          Case{"a day past the list", false, 1}, Case{"a day past the list, doubled", true, 1}}) {
         SCOPED_TRACE(c.what);
         Prefs::DeleteAll();
         StoreClaim(1, kT0);
@@ -175,7 +174,8 @@ TEST_F(DailyRewardTest, AClaimIsCommittedAtOnceWithItsPrize) {
     handler().OnClaimClick();  // no frame ends before the file is read
     platform::PreferencesStore onDisk(file());
     EXPECT_EQ(onDisk.GetInt(platform::DailyRewards::LastRewardKey, -1), 1);
-    EXPECT_EQ(onDisk.GetString(platform::DailyRewards::LastRewardTimeKey), kit().clock().ToIso8601());
+    EXPECT_EQ(onDisk.GetString(platform::DailyRewards::LastRewardTimeKey),
+              kit().clock().ToIso8601());
     EXPECT_EQ(game::FinancialManager::Decrypt(onDisk.GetString(game::FinancialManager::CoinsKey),
                                               game::FinancialManager::EncryptionKey()),
               "100");

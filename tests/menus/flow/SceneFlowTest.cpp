@@ -189,8 +189,7 @@ TEST_F(SceneFlowTest, NextGoesThroughTheLoaderIntoTheNextLoop) {
     Store("GarageUnlocked3", 1);
     Pause().next();
     tw.Frame();
-    ASSERT_EQ(FramesUntilScene(game::data::kNextScene, 4 * kFramesPerSecond),
-              3 * kFramesPerSecond);
+    ASSERT_EQ(FramesUntilScene(game::data::kNextScene, 4 * kFramesPerSecond), 3 * kFramesPerSecond);
     tw.Frames(2);
     EXPECT_TRUE(InPlay());
     EXPECT_EQ(game::PlayerManager::instance->playerLevel, 3);
