@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -107,11 +106,15 @@ std::string_view ColumnText(sqlite3_stmt* s, int column) {
     return t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(s, column))) : "";
 }
 
-// "file:" URI of a path, for opening it with query parameters.
+// "file:" URI of a path, for opening it with query parameters. An absolute path gets an empty
+// authority, so that one starting with "//" is not read as a host.
 std::string FileUri(const fs::path& p) {
-    std::string uri = "file:";
+    std::string uri = p.is_absolute() ? "file://" : "file:";
     for (const unsigned char c : p.string()) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == '_' ||
+                           c == '~';
+        if (plain) {
             uri += static_cast<char>(c);
         } else {
             char hex[4];

@@ -330,16 +330,17 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         const char* name;
         bool killed;
         fs::perms fileMode;
+        const char* folder;  // read through a URI, where these characters mean something
     };
     const Case cases[] = {
-        {"closed, file writable", false, fs::perms(0666)},
-        {"closed, file read-only", false, fs::perms(0444)},
-        {"killed, file read-only", true, fs::perms(0444)},
+        {"closed, file writable", false, fs::perms(0666), "data"},
+        {"closed, file read-only", false, fs::perms(0444), "odd ?#%20 name"},
+        {"killed, file read-only", true, fs::perms(0444), "data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir tmp;
-        const fs::path folder = tmp.Path() / "data";
+        const fs::path folder = "/" + (tmp.Path() / c.folder).string();  // "//tmp/...": no host
         const fs::path prefs = folder / "prefs.db";
         {
             PreferencesStore s(prefs);
