@@ -44,8 +44,9 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         return Run(options, out);
     }
 
-    const std::optional<std::filesystem::path> dir = OpenStores(options, out);
-    if (!dir) return 1;
+    int status = 1;
+    const std::optional<std::filesystem::path> dir = OpenStores(options, out, status);
+    if (!dir) return status;
 
     gStop = false;
     auto oldInt = std::signal(SIGINT, OnSignal);

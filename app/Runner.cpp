@@ -18,6 +18,7 @@
 #include "platform/core/Random.hpp"
 #include "platform/core/World.hpp"
 #include "platform/storage/DataDir.hpp"
+#include "platform/storage/DataDirLock.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SaveKit.hpp"
 #include "platform/storage/StorageModule.hpp"
@@ -27,6 +28,9 @@ namespace app {
 namespace {
 
 std::atomic<bool> gStop{false};
+// Held from OpenStores to CloseStores: two launches on one folder would each write back the
+// values they loaded, and the last to quit would undo the other's progress.
+platform::DataDirLock gFolderLock;
 
 void OnSignal(int) {
     gStop = true;
@@ -196,8 +200,9 @@ int Run(const Options& options, std::ostream& out) {
         platform::Log::Error("dinogame: " + *error);
         return 2;
     }
-    const std::optional<std::filesystem::path> dir = OpenStores(options, out);
-    if (!dir) return 1;
+    int status = 1;
+    const std::optional<std::filesystem::path> dir = OpenStores(options, out, status);
+    if (!dir) return status;
 
     gStop = false;
     auto oldInt = std::signal(SIGINT, OnSignal);
@@ -280,14 +285,34 @@ int Run(const Options& options, std::ostream& out) {
     return CloseStores(*dir, out) ? 0 : 1;
 }
 
-std::optional<std::filesystem::path> OpenStores(const Options& options, std::ostream& out) {
+std::optional<std::filesystem::path> OpenStores(const Options& options, std::ostream& out,
+                                                int& status) {
     const std::filesystem::path dir =
         options.dataDir ? *options.dataDir : platform::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         platform::Log::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
+        status = 1;
         return std::nullopt;
+    }
+    switch (gFolderLock.Acquire(dir)) {
+        case platform::DataDirLock::Result::Held:
+            break;
+        case platform::DataDirLock::Result::InUse: {
+            const std::string& pid = gFolderLock.holder();
+            platform::Log::Error("dinogame: the data folder " + dir.string() +
+                                 " is in use by another launch of the game" +
+                                 (pid.empty() ? std::string() : " (process " + pid + ")") +
+                                 "; quit that one first, or name another folder with --data-dir");
+            status = 2;
+            return std::nullopt;
+        }
+        case platform::DataDirLock::Result::Unguarded:
+            // A folder nobody can write (values stay in memory only) is safe to share.
+            platform::Log::Warning("dinogame: " + gFolderLock.error() +
+                                   "; another launch on this folder would not be stopped");
+            break;
     }
     out << "dinogame: data folder " << dir.string() << "\n";
     platform::Prefs::Open(dir / platform::Prefs::kFileName);
@@ -308,6 +333,7 @@ bool CloseStores(const std::filesystem::path& dir, std::ostream& out) {
                              " is not committed; changes of this run to it are lost");
         stored = false;
     }
+    gFolderLock.Release();
     out << (stored ? "dinogame: store committed, bye\n" : "dinogame: store not committed, bye\n");
     return stored;
 }

@@ -51,11 +51,14 @@ std::string Usage();
 // a store could not be committed at the end, 2 for options out of bounds.
 int Run(const Options& options, std::ostream& out);
 
-// Makes the data folder, prints it, opens its stores and settings and seeds the random numbers;
-// none (with an error line) when the folder cannot be made. Every front end starts with it.
-std::optional<std::filesystem::path> OpenStores(const Options& options, std::ostream& out);
-// Commits and closes the stores opened in `dir`: false, with a line each, when one was not
-// committed. Prints the goodbye line either way.
+// Makes the data folder, locks it against a second launch, prints it, opens its stores and
+// settings and seeds the random numbers; none (with an error line) when the folder cannot be
+// made (`status` 1) or another launch is using it (`status` 2, the store files untouched). Every
+// front end starts with it.
+std::optional<std::filesystem::path> OpenStores(const Options& options, std::ostream& out,
+                                                int& status);
+// Commits and closes the stores opened in `dir`, then lets go of the folder: false, with a line
+// each, when one was not committed. Prints the goodbye line either way.
 bool CloseStores(const std::filesystem::path& dir, std::ostream& out);
 
 // A front end that plays the options in a window (the desktop build passes one).

@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "platform/core/Log.hpp"
@@ -53,9 +56,73 @@ bool IsTransient(int rc, int sysErrno) {
     }
 }
 
+// Write protection of the file, its folder or the filesystem, or a full disk: nothing about
+// the contents, which may still read fine.
+bool TakesNoWrites(int rc, int sysErrno) {
+    return (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_FULL || sysErrno == EACCES ||
+           sysErrno == EPERM || sysErrno == EROFS || sysErrno == ENOSPC || sysErrno == EDQUOT;
+}
+
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Exact conversions of a value stored under another type (by another program or build).
+std::optional<int> IntOf(double d) {
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+        d != std::trunc(d))
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+// Decimal digits with an optional "-", and at most a fraction of zeros ("5000", "5000.0").
+std::optional<int> IntOf(std::string_view text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || (ptr != end && *ptr++ != '.')) return std::nullopt;
+    for (; ptr != end; ++ptr)
+        if (*ptr != '0') return std::nullopt;
+    return v;
+}
+
+std::optional<float> FloatOf(int i) {
+    const float f = static_cast<float>(i);
+    if (static_cast<long long>(f) != i) return std::nullopt;
+    return f;
+}
+
+std::optional<float> FloatOf(std::string_view text) {
+    float v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return v;
+}
+
+std::string_view ColumnText(sqlite3_stmt* s, int column) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(s, column))) : "";
+}
+
+// "file:" URI of a path, for opening it with query parameters. An absolute path gets an empty
+// authority, so that one starting with "//" is not read as a host.
+std::string FileUri(const fs::path& p) {
+    std::string uri = p.is_absolute() ? "file://" : "file:";
+    for (const unsigned char c : p.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == '_' ||
+                           c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri;
 }
 
 // Steps a statement once and resets it for the next use.
@@ -106,10 +173,16 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     if (!existed) Log::Warning("Storage: " + name + " not found; starting an empty store");
 
     std::string why;
-    bool transient = false;
-    int rc = OpenDatabase(why, transient);
+    bool transient = false, refusesWrites = false, loaded = false;
+    int rc = OpenDatabase(why, transient, refusesWrites, loaded);
     if (rc == SQLITE_OK) return;
     CloseDatabase();
+    // A file that takes no writes still holds the player's progress: show it, change nothing.
+    if (existed && refusesWrites && (loaded || LoadReadOnly())) {
+        Log::Error("Storage: " + name + " refuses writes (" + why +
+                   "); using its values and keeping changes in memory only");
+        return;
+    }
     values_.clear();
     if (!existed || transient) {
         Log::Error("Storage: could not open " + name + " (" + why +
@@ -127,7 +200,7 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     }
     Log::Error("Storage: " + name + " is unreadable or corrupt (" + why + "); moved it to " +
                aside.string() + " and started an empty store");
-    rc = OpenDatabase(why, transient);
+    rc = OpenDatabase(why, transient, refusesWrites, loaded);
     if (rc != SQLITE_OK) {
         CloseDatabase();
         values_.clear();
@@ -137,17 +210,21 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
 }
 
 PreferencesStore::~PreferencesStore() {
-    Flush();
+    Flush(true);
     if (HasUncommittedWrites())
         Log::Error("Storage: closing " + file_.string() +
                    " with writes that could not be committed; they are lost");
     CloseDatabase();
 }
 
-int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
+int PreferencesStore::OpenDatabase(std::string& why, bool& transient, bool& refusesWrites,
+                                   bool& loaded) {
+    loaded = false;
     auto fail = [&](int rc, std::string text = {}) {
         why = text.empty() ? std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) : text;
-        transient = IsTransient(rc, db_ ? sqlite3_system_errno(db_) : 0);
+        const int sysErrno = db_ ? sqlite3_system_errno(db_) : 0;
+        transient = IsTransient(rc, sysErrno);
+        refusesWrites = TakesNoWrites(rc, sysErrno);
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     };
     int rc =
@@ -171,6 +248,7 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
         if (text != std::to_string(kSchemaVersion))
             return fail(SQLITE_FORMAT, "not a store of this game");
         if ((rc = LoadValues()) != SQLITE_OK) return fail(rc);
+        loaded = true;
         // Some files read fine yet refuse every write (an unknown write version in the header):
         // try one, rolled back, before trusting the file with the player's progress.
         if ((rc = Exec(db_, "BEGIN IMMEDIATE")) == SQLITE_OK)
@@ -186,6 +264,7 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
             Log::Warning("Storage: " + file_.string() +
                          " is locked by another program; writes are retried each frame");
+            writeWaiting_ = true;  // said once
             rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK) return rc;
@@ -229,6 +308,8 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient) {
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
+    // Commits in a frame never wait for another program's lock (see Flush).
+    sqlite3_busy_timeout(db_, 0);
     return SQLITE_OK;
 }
 
@@ -246,25 +327,50 @@ int PreferencesStore::LoadValues() {
         bool ok = true;
         switch (static_cast<TypeCode>(sqlite3_column_int(s, 1))) {
             case TypeCode::Int: {
-                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                ok = ok && valueType == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
-                     v <= std::numeric_limits<int>::max();
-                value = static_cast<int>(v);
+                // Another program's whole REAL or decimal TEXT reads as the int it holds.
+                std::optional<int> v;
+                if (valueType == SQLITE_INTEGER) {
+                    const sqlite3_int64 i = sqlite3_column_int64(s, 2);
+                    if (i >= std::numeric_limits<int>::min() &&
+                        i <= std::numeric_limits<int>::max())
+                        v = static_cast<int>(i);
+                } else if (valueType == SQLITE_FLOAT) {
+                    v = IntOf(sqlite3_column_double(s, 2));
+                } else if (valueType == SQLITE_TEXT) {
+                    v = IntOf(ColumnText(s, 2));
+                }
+                ok = ok && v.has_value();
+                value = v.value_or(0);
                 break;
             }
             case TypeCode::Float:
+                if (valueType == SQLITE_TEXT) {
+                    const std::optional<float> v = FloatOf(ColumnText(s, 2));
+                    ok = ok && v.has_value();
+                    value = v.value_or(0.f);
+                    break;
+                }
                 // SQLite stores NaN as NULL.
                 ok = ok && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER ||
                             valueType == SQLITE_NULL);
                 value = valueType == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
                                                  : static_cast<float>(sqlite3_column_double(s, 2));
                 break;
-            case TypeCode::String: {
-                ok = ok && valueType == SQLITE_TEXT;
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                value = std::string(t ? t : "", t ? sqlite3_column_bytes(s, 2) : 0);
+            case TypeCode::String:
+                // A number reads as its exact decimal text.
+                if (valueType == SQLITE_INTEGER) {
+                    value = std::to_string(sqlite3_column_int64(s, 2));
+                } else if (valueType == SQLITE_FLOAT) {
+                    char text[32];
+                    auto [end, ec] =
+                        std::to_chars(text, text + sizeof text, sqlite3_column_double(s, 2));
+                    ok = ok && ec == std::errc();
+                    value = std::string(text, ec == std::errc() ? end : text);
+                } else {
+                    ok = ok && valueType == SQLITE_TEXT;
+                    value = std::string(ColumnText(s, 2));
+                }
                 break;
-            }
             default:
                 ok = false;
         }
@@ -281,6 +387,32 @@ int PreferencesStore::LoadValues() {
         Log::Warning("Storage: " + std::to_string(unreadable) + " entries in " + file_.string() +
                      " cannot be read; they read as defaults and are kept as they are");
     return rc;
+}
+
+bool PreferencesStore::LoadReadOnly() {
+    // Without the log's index beside the file (a folder we cannot write) SQLite reads it only
+    // as immutable; no other program is writing it then, or the index would be there.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        values_.clear();
+        int rc = sqlite3_open_v2((FileUri(file_) + query).c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string text;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            rc = QueryText(db_, "PRAGMA quick_check", text);
+        }
+        if (rc == SQLITE_OK && text != "ok") rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK) rc = QueryText(db_, "SELECT count(*) FROM sqlite_schema", text);
+        if (rc == SQLITE_OK && text != "0") {
+            rc = QueryText(db_, "PRAGMA user_version", text);
+            if (rc == SQLITE_OK && text != std::to_string(kSchemaVersion)) rc = SQLITE_FORMAT;
+            if (rc == SQLITE_OK) rc = LoadValues();
+        }
+        CloseDatabase();
+        if (rc == SQLITE_OK) return true;
+        if ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN) return false;
+    }
+    return false;
 }
 
 void PreferencesStore::CloseDatabase() {
@@ -309,18 +441,48 @@ PreferencesStore::Entry& PreferencesStore::Touch(std::string_view key) {
     return e;
 }
 
+void PreferencesStore::WarnOtherType(std::string_view key, const Value& value,
+                                     const char* wanted) const {
+    if (std::holds_alternative<Unreadable>(value)) return;  // counted at open
+    if (otherTypeWarned_.find(key) != otherTypeWarned_.end()) return;
+    otherTypeWarned_.emplace(key);
+    const char* held = std::holds_alternative<int>(value)     ? "an int"
+                       : std::holds_alternative<float>(value) ? "a float"
+                                                              : "a string";
+    Log::Warning("Storage: " + std::string(key) + " in " +
+                 (file_.empty() ? std::string("memory") : file_.string()) + " holds " + held +
+                 " that does not read as " + wanted +
+                 "; it reads as the default and is kept until it is set");
+}
+
 int PreferencesStore::GetInt(std::string_view key, int def) const {
     const Entry* e = Find(key);
-    return e && std::holds_alternative<int>(e->value) ? std::get<int>(e->value) : def;
+    if (!e) return def;
+    if (const int* i = std::get_if<int>(&e->value)) return *i;
+    std::optional<int> v;
+    if (const float* f = std::get_if<float>(&e->value)) v = IntOf(*f);
+    if (const std::string* t = std::get_if<std::string>(&e->value)) v = IntOf(*t);
+    if (v) return *v;
+    WarnOtherType(key, e->value, "an int");
+    return def;
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float def) const {
     const Entry* e = Find(key);
-    return e && std::holds_alternative<float>(e->value) ? std::get<float>(e->value) : def;
+    if (!e) return def;
+    if (const float* f = std::get_if<float>(&e->value)) return *f;
+    std::optional<float> v;
+    if (const int* i = std::get_if<int>(&e->value)) v = FloatOf(*i);
+    if (const std::string* t = std::get_if<std::string>(&e->value)) v = FloatOf(*t);
+    if (v) return *v;
+    WarnOtherType(key, e->value, "a float");
+    return def;
 }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view def) const {
     const Entry* e = Find(key);
+    if (e && !std::holds_alternative<std::string>(e->value))
+        WarnOtherType(key, e->value, "a string");
     return std::string(e && std::holds_alternative<std::string>(e->value)
                            ? std::string_view(std::get<std::string>(e->value))
                            : def);
@@ -368,6 +530,10 @@ void PreferencesStore::Save() {
     Flush();
 }
 
+void PreferencesStore::SaveBeforeClose() {
+    Flush(true);
+}
+
 void PreferencesStore::EndFrame() {
     if (commitHolds_ > 0) return;
     Flush();
@@ -382,9 +548,11 @@ void PreferencesStore::ReleaseCommits() {
     if (--commitHolds_ == 0) Flush();
 }
 
-void PreferencesStore::Flush() {
+void PreferencesStore::Flush(bool waitForLock) {
     if (pending_.empty() && !pendingDeleteAll_) return;
     if (db_) {
+        // Waiting for another program's lock would stall the frame; the next frame tries again.
+        if (waitForLock) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         int rc = Run(begin_);
         if (rc == SQLITE_OK && pendingDeleteAll_) rc = Run(eraseAll_);
         for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
@@ -414,17 +582,27 @@ void PreferencesStore::Flush() {
             rc = Run(s);
         }
         if (rc == SQLITE_OK) rc = Run(commit_);
+        if (waitForLock) sqlite3_busy_timeout(db_, 0);
         if (rc != SQLITE_OK) {
             // Keep everything queued; the next frame tries again.
             if (!sqlite3_get_autocommit(db_)) Run(rollback_);
-            if (!writeFailing_)
-                Log::Error("Storage: could not write " + file_.string() + " (" +
-                           sqlite3_errstr(rc) + "); will retry");
-            writeFailing_ = true;
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+                if (!writeWaiting_)
+                    Log::Warning("Storage: " + file_.string() +
+                                 " is locked by another program; writes wait and are retried "
+                                 "each frame");
+                writeWaiting_ = true;
+            } else {
+                if (!writeFailing_)
+                    Log::Error("Storage: could not write " + file_.string() + " (" +
+                               sqlite3_errstr(rc) + "); will retry");
+                writeFailing_ = true;
+            }
             return;
         }
-        if (writeFailing_) Log::Info("Storage: writing " + file_.string() + " works again");
-        writeFailing_ = false;
+        if (writeFailing_ || writeWaiting_)
+            Log::Info("Storage: writing " + file_.string() + " works again");
+        writeFailing_ = writeWaiting_ = false;
     }
     for (Map::iterator it : pending_) {
         it->second.dirty = false;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,15 +28,21 @@ class PreferencesStore {
     PreferencesStore();
     // Opens (creating folders and file as needed) the database at file. A file that cannot be
     // read or is corrupt is logged, moved aside under a new name and replaced by an empty one.
+    // One that reads but takes no writes (its folder, the file or its header refuse them) is
+    // logged and left as it is: its values are loaded and changes stay in memory.
     explicit PreferencesStore(std::filesystem::path file,
                               Durability durability = Durability::ProcessKill);
-    ~PreferencesStore();  // commits everything (logs writes a failing disk loses)
+    // Commits everything, waiting up to a second for another program's lock (logs writes a
+    // failing disk loses).
+    ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-    // A value stored under another type reads as the default. So does a row the store cannot
-    // read (a BLOB or NULL value, an unknown type code): its key is present but unreadable, and
-    // the row stays as it is until the key is set or deleted.
+    // A value stored under another type reads as this one when it converts exactly (a whole
+    // float or a decimal text as an int, an int that a float holds exactly or a decimal text as
+    // a float); one that does not reads as the default, logged once per key, and stays stored
+    // until the key is set or deleted. So does a row the store cannot read (a BLOB or NULL
+    // value, an unknown type code): its key is present but unreadable.
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.f) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
@@ -49,8 +56,12 @@ class PreferencesStore {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Neither waits for another program's lock: writes it holds up stay queued for the next
+    // frame (said once), so the frame loop never stalls on it.
     void Save();      // commit pending writes now
     void EndFrame();  // commit this frame's writes; nothing to do when there are none
+    // The last commit before closing: waits up to a second for another program's lock.
+    void SaveBeforeClose();
 
     // While a hold is on, Save and EndFrame commit nothing; the release of the last hold commits,
     // so every write made in between lands in one transaction or not at all. Holds nest.
@@ -75,9 +86,13 @@ class PreferencesStore {
 
     const Entry* Find(std::string_view key) const;
     Entry& Touch(std::string_view key);
-    void Flush();
-    int OpenDatabase(std::string& why, bool& transient);
+    void WarnOtherType(std::string_view key, const Value& value, const char* wanted) const;
+    void Flush(bool waitForLock = false);
+    // refusesWrites: the file, its folder or its header takes no writes; loaded: the values were
+    // read before the open failed.
+    int OpenDatabase(std::string& why, bool& transient, bool& refusesWrites, bool& loaded);
     int LoadValues();
+    bool LoadReadOnly();
     void CloseDatabase();
 
     std::filesystem::path file_;
@@ -95,6 +110,8 @@ class PreferencesStore {
     bool pendingDeleteAll_ = false;
     bool writeFailing_ = false;  // log a failing disk once, not every frame
     int commitHolds_ = 0;
+    bool writeWaiting_ = false;  // the same for another program's lock
+    mutable std::set<std::string, std::less<>> otherTypeWarned_;  // keys read as another type
 };
 
 }  // namespace platform

@@ -32,7 +32,7 @@ void StoreSlot::Open(std::filesystem::path file) {
 bool StoreSlot::Close() {
     bool stored = true;
     if (store_) {
-        store_->Save();
+        store_->SaveBeforeClose();
         stored = store_->IsPersistent() && !store_->HasUncommittedWrites();
     }
     store_.reset();

@@ -12,7 +12,9 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/sdl/SdlAudio.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
+#include "platform/storage/DataDirLock.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/window/FrontEnd.hpp"
 
@@ -33,6 +35,25 @@ TEST(DesktopLoopTest, RunsTheGameFramesAndCommitsTheStoreOnQuit) {
     EXPECT_NE(text.find("dinogame: ran 30 frames in the window"), std::string::npos) << text;
     EXPECT_NE(text.find("dinogame: store committed, bye"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir / platform::Prefs::kFileName));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopLoopTest, AFolderAnotherLaunchUsesIsRefusedWithStatus2) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dinogame-window-lock-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    platform::DataDirLock running;
+    ASSERT_EQ(running.Acquire(dir), platform::DataDirLock::Result::Held);
+    app::Options o;
+    o.dataDir = dir;
+    o.seconds = 0.5;
+    platform::LogCapture log;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunWindow(o, out, err), 2);  // in the window, or headless without a display
+    EXPECT_EQ(log.Texts(platform::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(out.str().find("dinogame: store"), std::string::npos) << out.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / platform::Prefs::kFileName));
     std::filesystem::remove_all(dir);
 }
 

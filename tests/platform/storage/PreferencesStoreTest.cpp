@@ -41,7 +41,7 @@ class PreferencesStoreTest : public ::testing::Test {
     fs::path file = dir.Path() / "prefs.db";
 };
 
-TEST_F(PreferencesStoreTest, ReadsOfAnotherTypeOrAMissingKeyReturnTheDefault) {
+TEST_F(PreferencesStoreTest, ReadsOfAnotherTypeConvertOnlyWhenExactElseReturnTheDefault) {
     struct Case {
         const char* key;
         int asInt;
@@ -50,17 +50,31 @@ TEST_F(PreferencesStoreTest, ReadsOfAnotherTypeOrAMissingKeyReturnTheDefault) {
         bool has;
     };
     const Case cases[] = {
-        {"int", 7, -1.f, "def", true},
+        {"int", 7, 7.f, "def", true},
+        {"big int", 16777217, -1.f, "def", true},  // no float holds it
         {"float", -1, 2.5f, "def", true},
+        {"whole float", -3, -3.f, "def", true},
+        {"huge float", -1, 3e9f, "def", true},
         {"string", -1, -1.f, "text", true},
+        {"decimal string", 5000, 5000.f, "5000", true},
+        {"zero fraction", 12, 12.f, "12.00", true},
+        {"fraction", -1, 0.25f, "0.25", true},
+        {"padded", -1, -1.f, " 5", true},
         {"retyped", -1, 1.5f, "def", true},  // was an int, then set as a float
         {"missing", -1, -1.f, "def", false},
     };
     {
         PreferencesStore s(file);
         s.SetInt("int", 7);
+        s.SetInt("big int", 16777217);
         s.SetFloat("float", 2.5f);
+        s.SetFloat("whole float", -3.f);
+        s.SetFloat("huge float", 3e9f);
         s.SetString("string", "text");
+        s.SetString("decimal string", "5000");
+        s.SetString("zero fraction", "12.00");
+        s.SetString("fraction", "0.25");
+        s.SetString("padded", " 5");
         s.SetInt("retyped", 3);
         s.Save();
         s.SetFloat("retyped", 1.5f);
@@ -73,6 +87,35 @@ TEST_F(PreferencesStoreTest, ReadsOfAnotherTypeOrAMissingKeyReturnTheDefault) {
         EXPECT_EQ(s.GetString(c.key, "def"), c.asString);
         EXPECT_EQ(s.HasKey(c.key), c.has);
     }
+}
+
+TEST_F(PreferencesStoreTest, AReadOfAnotherTypeThatFailsIsLoggedOncePerKeyAndKeepsTheValue) {
+    {
+        PreferencesStore s(file);
+        s.SetFloat("best", 2.5f);
+        s.SetString("name", "rex");
+    }
+    {
+        LogCapture log;
+        PreferencesStore s(file);
+        for (int i = 0; i < 3; ++i) {  // a reader every frame
+            EXPECT_EQ(s.GetInt("best"), 0);
+            EXPECT_EQ(s.GetFloat("name", -1.f), -1.f);
+        }
+        EXPECT_EQ(s.GetInt("name"), 0);  // logged already for this key
+        EXPECT_EQ(Logged(log),
+                  (std::vector<std::string>{
+                      "warning: Storage: best in " + file.string() +
+                          " holds a float that does not read as an int; it reads as the default "
+                          "and is kept until it is set",
+                      "warning: Storage: name in " + file.string() +
+                          " holds a string that does not read as a float; it reads as the "
+                          "default and is kept until it is set"}));
+        s.SetInt("other", 1);
+    }
+    PreferencesStore s(file);
+    EXPECT_EQ(s.GetFloat("best"), 2.5f);
+    EXPECT_EQ(s.GetString("name"), "rex");
 }
 
 TEST_F(PreferencesStoreTest, ValuesAndKeysRoundTripExactly) {
@@ -260,22 +303,97 @@ TEST_F(PreferencesStoreTest, ALockedFileIsNeverMovedAside) {
     EXPECT_EQ(OnDisk()->GetInt("progress"), 12);
 }
 
-TEST_F(PreferencesStoreTest, AFileThatRefusesWritesIsKeptAndTheStoreIsMemoryOnly) {
+TEST_F(PreferencesStoreTest, AFileThatRefusesWritesIsKeptAndItsValuesLiveInMemory) {
     const std::string bytes = storage_test::MakeWriteProtectedStore(file, "coins", 777);
     {
         LogCapture log;
         PreferencesStore s(file);
         EXPECT_FALSE(s.IsPersistent());
-        EXPECT_EQ(Logged(log),
-                  std::vector<std::string>{"error: Storage: could not open " + file.string() +
-                                           " (file cannot be written: attempt to write a readonly "
-                                           "database); keeping values in memory only"});
+        EXPECT_EQ(Logged(log), std::vector<std::string>{
+                                   "error: Storage: " + file.string() +
+                                   " refuses writes (file cannot be written: attempt to write "
+                                   "a readonly database); using its values and keeping changes in "
+                                   "memory only"});
+        EXPECT_EQ(s.GetInt("coins"), 777);
         s.SetInt("coins", 0);
         s.Save();
         EXPECT_EQ(s.GetInt("coins"), 0);
     }
     EXPECT_TRUE(ReadBytes(file) == bytes);
     EXPECT_FALSE(fs::exists(Aside("corrupt")));
+}
+
+// The file and folder as a launch left them: closed cleanly (the store file alone), or killed
+// (its log and index still beside it).
+TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothing) {
+    struct Case {
+        const char* name;
+        bool killed;
+        fs::perms fileMode;
+        const char* folder;  // read through a URI, where these characters mean something
+    };
+    const Case cases[] = {
+        {"closed, file writable", false, fs::perms(0666), "data"},
+        {"closed, file read-only", false, fs::perms(0444), "odd ?#%20 name"},
+        {"killed, file read-only", true, fs::perms(0444), "data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const fs::path folder = "/" + (tmp.Path() / c.folder).string();  // "//tmp/...": no host
+        const fs::path prefs = folder / "prefs.db";
+        {
+            PreferencesStore s(prefs);
+            s.SetInt("coins", 777);
+            s.SetString("gems", "5");
+        }
+        if (c.killed) {  // a commit left in the log, as a SIGKILL leaves it
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(prefs.c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            EXPECT_EQ(sqlite3_exec(db,
+                                   "PRAGMA wal_autocheckpoint=0;"
+                                   "UPDATE kv SET value=778 WHERE key='coins'",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+            ASSERT_TRUE(fs::exists(prefs.string() + "-wal"));
+            ASSERT_TRUE(fs::exists(prefs.string() + "-shm"));
+        }
+        std::vector<std::pair<fs::path, std::string>> before;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            fs::permissions(e.path(), c.fileMode);
+            before.emplace_back(e.path(), ReadBytes(e.path()));
+        }
+        fs::permissions(tmp.Path(), fs::perms(0755));
+        fs::permissions(folder, fs::perms(0555));
+        const std::optional<std::string> seen = storage_test::RunUnprivileged([&] {
+            LogCapture log;
+            PreferencesStore s(prefs);
+            std::string out = std::to_string(s.IsPersistent()) + " " +
+                              std::to_string(s.GetInt("coins")) + " " + s.GetString("gems");
+            s.SetInt("coins", 1);
+            s.EndFrame();
+            out += " " + std::to_string(s.GetInt("coins"));
+            for (const std::string& line : Logged(log)) out += "\n" + line;
+            return out;
+        });
+        fs::permissions(folder, fs::perms(0755));
+        ASSERT_TRUE(seen) << "the child could not run unprivileged";
+        const std::string coins = c.killed ? "778" : "777";
+        EXPECT_EQ(seen->substr(0, seen->find('\n')), "0 " + coins + " 5 1") << *seen;
+        EXPECT_NE(seen->find("error: Storage: " + prefs.string() + " refuses writes ("),
+                  std::string::npos)
+            << *seen;
+        EXPECT_NE(seen->find("; using its values and keeping changes in memory only"),
+                  std::string::npos)
+            << *seen;
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
+        EXPECT_EQ(files, before.size());
+        for (const auto& [path, bytes] : before)
+            EXPECT_TRUE(ReadBytes(path) == bytes) << path << " changed";
+    }
 }
 
 TEST_F(PreferencesStoreTest, MissingFileAndFoldersAreCreated) {
@@ -321,10 +439,10 @@ TEST_F(PreferencesStoreTest, AFailedCommitKeepsTheWritesForTheNextFrame) {
     s.SetInt("kept", 1);
     s.DeleteKey("kept");
     s.SetInt("kept", 2);
-    s.EndFrame();  // waits out the busy timeout, then gives up for this frame
-    EXPECT_EQ(Logged(log),
-              std::vector<std::string>{"error: Storage: could not write " + file.string() +
-                                       " (database is locked); will retry"});
+    s.EndFrame();  // gives up for this frame
+    EXPECT_EQ(Logged(log), std::vector<std::string>{"warning: Storage: " + file.string() +
+                                                    " is locked by another program; writes wait "
+                                                    "and are retried each frame"});
     EXPECT_EQ(s.GetInt("kept"), 2);
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -332,6 +450,63 @@ TEST_F(PreferencesStoreTest, AFailedCommitKeepsTheWritesForTheNextFrame) {
     s.EndFrame();
     EXPECT_EQ(Logged(log).back(), "info: Storage: writing " + file.string() + " works again");
     EXPECT_EQ(OnDisk()->GetInt("kept"), 2);
+}
+
+TEST_F(PreferencesStoreTest, ACommitInAFrameNeverWaitsForAnotherProgramsLock) {
+    storage_test::CountingSleepVfs vfs;
+    PreferencesStore s(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        s.SetInt("coins", 100 + frame);
+        if (frame == 1)
+            s.Save();  // a save in the frame does not wait either
+        else
+            s.EndFrame();
+    }
+    EXPECT_EQ(vfs.sleeps, 0);
+    EXPECT_EQ(Logged(log), std::vector<std::string>{"warning: Storage: " + file.string() +
+                                                    " is locked by another program; writes wait "
+                                                    "and are retried each frame"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s.EndFrame();
+    EXPECT_EQ(vfs.sleeps, 0);
+    EXPECT_EQ(OnDisk()->GetInt("coins"), 102);
+}
+
+TEST_F(PreferencesStoreTest, TheLastCommitWaitsForAnotherProgramsLock) {
+    storage_test::CountingSleepVfs vfs;
+    sqlite3* other = nullptr;
+    for (const bool closeByDestructor : {false, true}) {
+        SCOPED_TRACE(closeByDestructor ? "destroyed" : "saved before close");
+        vfs.sleeps = 0;
+        auto s = std::make_unique<PreferencesStore>(file);
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        s->SetInt("coins", closeByDestructor ? 2 : 1);
+        s->EndFrame();  // held up
+        EXPECT_TRUE(s->HasUncommittedWrites());
+        // The other program lets go while the quit waits for it.
+        vfs.onSleep = [&](int sleeps) {
+            if (sleeps != 3) return;
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        };
+        if (closeByDestructor) {
+            s.reset();
+        } else {
+            s->SaveBeforeClose();
+            EXPECT_FALSE(s->HasUncommittedWrites());
+        }
+        vfs.onSleep = nullptr;
+        EXPECT_GE(vfs.sleeps, 3);
+        sqlite3_close(other);
+        s.reset();
+        EXPECT_EQ(OnDisk()->GetInt("coins"), closeByDestructor ? 2 : 1);
+    }
 }
 
 TEST_F(PreferencesStoreTest, AWriteLockHeldAtOpenKeepsTheFileStore) {
@@ -384,6 +559,36 @@ std::string RawRow(const fs::path& file, const std::string& key) {
     sqlite3_finalize(s);
     sqlite3_close(db);
     return out;
+}
+
+TEST_F(PreferencesStoreTest, ARecordStoredAsAnotherTypeReadsAsTheValueItHoldsExactly) {
+    { PreferencesStore s(file); }  // our schema
+    // Rows as another program (or an older build) wrote them: type code and value's own type.
+    RawExec(file,
+            "INSERT INTO kv VALUES('real', 1, 5000.0), ('text', 2, '5000'),"
+            "('int real', 0, 5000.0), ('int text', 0, '-5000'), ('float text', 1, '0.5'),"
+            "('string int', 2, 77), ('string real', 2, 0.1),"
+            "('int fraction', 0, 2.5), ('int past', 0, 3e9), ('int word', 0, '5000 coins')");
+    LogCapture log;
+    PreferencesStore s(file);
+    EXPECT_EQ(Logged(log),
+              std::vector<std::string>{"warning: Storage: 3 entries in " + file.string() +
+                                       " cannot be read; they read as defaults and are kept as "
+                                       "they are"});
+    EXPECT_EQ(s.GetInt("real"), 5000);
+    EXPECT_EQ(s.GetInt("text"), 5000);
+    EXPECT_EQ(s.GetInt("int real"), 5000);
+    EXPECT_EQ(s.GetInt("int text"), -5000);
+    EXPECT_EQ(s.GetFloat("float text"), 0.5f);
+    EXPECT_EQ(s.GetInt("string int"), 77);
+    EXPECT_EQ(s.GetString("string int"), "77");
+    EXPECT_EQ(s.GetString("string real"), "0.1");
+    for (const char* k : {"int fraction", "int past", "int word"}) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(s.IsUnreadable(k));
+        EXPECT_EQ(s.GetInt(k, -1), -1);
+    }
+    EXPECT_EQ(Logged(log).size(), 1u);  // unreadable rows were counted at open, not per read
 }
 
 TEST_F(PreferencesStoreTest, RowsThatCannotBeReadArePresentUnreadableAndKeptUntilChanged) {

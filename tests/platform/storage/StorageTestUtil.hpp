@@ -1,10 +1,17 @@
 // Helpers for the storage tests: a fresh temporary folder, file bytes, logged lines.
 #pragma once
 
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,6 +64,70 @@ inline std::string MakeWriteProtectedStore(const std::filesystem::path& file, co
     WriteBytes(file, bytes);
     return bytes;
 }
+
+// Runs fn in a child process that cannot write what only its owner may (as root, the child
+// becomes nobody, for whom file modes count) and returns what fn returned; none when the child
+// could not drop root or did not finish.
+inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& fn) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const std::string out = fn();
+        const bool wrote = ::write(fds[1], out.data(), out.size()) == ssize_t(out.size());
+        ::_exit(wrote ? 0 : 4);  // no test teardown in the child
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+// While it lives, stores opened by this process sleep through it: it counts the sleeps of the
+// busy wait (without sleeping, so a wait of a second passes at once) and calls onSleep at each.
+class CountingSleepVfs {
+  public:
+    CountingSleepVfs() {
+        vfs_ = *sqlite3_vfs_find(nullptr);
+        vfs_.zName = "counting-sleep";
+        vfs_.xSleep = &Sleep;
+        Self() = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~CountingSleepVfs() {
+        sqlite3_vfs_unregister(&vfs_);
+        Self() = nullptr;
+    }
+    CountingSleepVfs(const CountingSleepVfs&) = delete;
+    CountingSleepVfs& operator=(const CountingSleepVfs&) = delete;
+
+    int sleeps = 0;
+    std::function<void(int sleeps)> onSleep;
+
+  private:
+    static CountingSleepVfs*& Self() {
+        static CountingSleepVfs* self = nullptr;
+        return self;
+    }
+    static int Sleep(sqlite3_vfs*, int microseconds) {
+        if (CountingSleepVfs* self = Self()) {
+            ++self->sleeps;
+            if (self->onSleep) self->onSleep(self->sleeps);
+        }
+        return microseconds;
+    }
+    sqlite3_vfs vfs_{};
+};
 
 // Every captured line as "warning: text", so a mismatch prints readably.
 inline std::vector<std::string> Logged(const platform::LogCapture& log) {

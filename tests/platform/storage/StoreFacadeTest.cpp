@@ -90,15 +90,22 @@ TEST_P(StoreFacadeTest, EndFrameSaveAndCloseCommit) {
     EXPECT_EQ(OnDisk(file, "switched"), 4);
 }
 
-TEST_P(StoreFacadeTest, AFileThatRefusesWritesIsLoggedAtOpen) {
+TEST_P(StoreFacadeTest, AFileThatRefusesWritesIsLoggedAtOpenAndItsValuesRead) {
     const Facade& f = GetParam();
     storage_test::MakeWriteProtectedStore(file, "level", 3);
     LogCapture log;
     f.open(file);
     EXPECT_EQ(storage_test::Logged(log),
-              std::vector<std::string>{"error: Storage: could not open " + file.string() +
-                                       " (file cannot be written: attempt to write a readonly "
-                                       "database); keeping values in memory only"});
+              std::vector<std::string>{"error: Storage: " + file.string() +
+                                       " refuses writes (file cannot be written: "
+                                       "attempt to write a readonly database); using its "
+                                       "values and keeping changes in memory only"});
+    EXPECT_EQ(f.getInt("level", -1), 3);
+    f.setInt("level", 4);
+    f.endFrame();
+    EXPECT_EQ(f.getInt("level", -1), 4);
+    EXPECT_FALSE(f.close());  // the change is lost, and said so
+    EXPECT_EQ(OnDisk(file, "level"), 3);
 }
 
 TEST_P(StoreFacadeTest, CloseSaysWhetherEveryWriteReachedTheFile) {

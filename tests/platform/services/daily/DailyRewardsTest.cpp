@@ -190,7 +190,7 @@ TEST_F(DailyRewardsTest, StoredValuesOfAnotherKindAreLoggedAndReadAsNoClaim) {
         Prefs::DeleteAll();
         Store(3, kNoon);
         if (dayIsText)
-            Prefs::SetString(DailyRewards::LastRewardKey, "3");
+            Prefs::SetString(DailyRewards::LastRewardKey, "third");  // "3" would read as 3
         else
             Prefs::SetInt(DailyRewards::LastRewardTimeKey, 20261227);
         DailyRewards& kit = Make(kNoon + hours{25});
