@@ -275,9 +275,13 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     r.body = std::move(t.answer);
-    // libcurl says "Out of memory" of a header line over its own limit, before the header ends.
-    const bool headerOverLimit =
-        t.headerTooLarge || (code == CURLE_OUT_OF_MEMORY && !t.headersDone);
+    // libcurl says "Out of memory" of a header line over its own limit, before the header ends
+    // (later versions have a code of its own).
+    bool curlRefusedHeader = code == CURLE_OUT_OF_MEMORY;
+#if LIBCURL_VERSION_NUM >= 0x080600
+    curlRefusedHeader = curlRefusedHeader || code == CURLE_TOO_LARGE;
+#endif
+    const bool headerOverLimit = t.headerTooLarge || (curlRefusedHeader && !t.headersDone);
     if (t.tooLarge) {
         r.error = "the answer is larger than " + std::to_string(kMaxHttpAnswerBytes >> 20) + " MiB";
     } else if (headerOverLimit) {

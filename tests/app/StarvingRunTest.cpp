@@ -41,7 +41,7 @@ TEST_P(StarvingRunTest, DiesWhenTheMeterHasDrainedAndShowsTheResultsTenSecondsLa
         if (game::data::ResultsShown()) results = frame;
     }
     ASSERT_GE(started, 0);
-    ASSERT_GE(died, 0) << "the meter ran " << highest;
+    ASSERT_GE(died, 0) << "no death; the meter's highest was " << highest;
     ASSERT_GE(results, 0);
     EXPECT_LE(highest, start);  // nothing eaten
     EXPECT_EQ(died - started + 1, static_cast<int64_t>(start / kFrame));

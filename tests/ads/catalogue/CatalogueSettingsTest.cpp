@@ -138,6 +138,7 @@ TEST(CatalogueOptionTest, AnAddressWithAUserNameOrPasswordIsRefused) {
         EXPECT_EQ(error, "bad --catalogue: the address must not hold a user name or password");
         EXPECT_EQ(game::CatalogueSettings::Current().baseUrl, "");
     }
+    game::CatalogueSettings::SetBaseUrlOverride(std::nullopt);
 }
 
 TEST(CatalogueOptionTest, TheCommandLinesAddressWinsOverTheFiles) {
