@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "AdsManager/GamesClientManager.hpp"
 #include "AdsManager/RewardedAdController.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/services/AdSdkBanner.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "state/StringKeys.hpp"
@@ -66,9 +68,19 @@ platform::Routine AdsManager::FetchGame() {
         platform::Log::Error("Failed to fetch game.");
         co_return;
     }
-    isAllowed = game->Status == 1;
-    platform::Log::Info("Game Name: " + game->GameName.value_or(""));
-    platform::Log::Info(std::string("isAllowed: ") + (isAllowed ? "True" : "False"));
+    // The answer resumes this in the middle of a frame, after the per-frame step read the flag:
+    // it takes effect at the next frame's start, so every reader sees one value a frame.
+    const bool allowed = game->Status == 1;
+    // The name is the server's text: no line breaks or escape codes of its own in the log.
+    std::string name = platform::LogSafeText(game->GameName.value_or(""));
+    platform::World::Current().Post(
+        [self = platform::Ref<AdsManager>(*this), allowed, name = std::move(name)] {
+            AdsManager* ads = self.Get();
+            if (!ads) return;
+            ads->isAllowed = allowed;
+            platform::Log::Info("Game Name: " + name);
+            platform::Log::Info(std::string("isAllowed: ") + (allowed ? "True" : "False"));
+        });
 }
 
 void AdsManager::ShowBannerAd() {

@@ -17,7 +17,9 @@ class AdsManager : public platform::Component {
   public:
     static inline platform::Ref<AdsManager> instance;
 
-    bool isAllowed = false;     // the catalogue record allows banner and interstitial ads
+    // The catalogue record allows banner and interstitial ads; an answer changes it at the
+    // start of the frame after it came.
+    bool isAllowed = false;
     bool isMission = false;     // pauses the play timer
     bool isShowBanner = false;  // this scene wants the banner
     platform::Ref<platform::AdSdkInterstitial> interstitialController;

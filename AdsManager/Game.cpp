@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/net/HttpClient.hpp"
+
 namespace game {
 
 namespace {
@@ -86,23 +88,13 @@ std::optional<Game> Record(const Json& v) {
     return g;
 }
 
-// The parser's message quotes the token it stopped in, which may be most of a huge answer and
-// need not be UTF-8: the start of it, in printable ASCII, is enough for a log line.
-std::string Printable(std::string_view text, size_t most) {
-    std::string out;
-    for (const char ch : text.substr(0, most)) {
-        const auto c = static_cast<unsigned char>(ch);
-        out.push_back(c >= 0x20 && c < 0x7F ? ch : '?');
-    }
-    if (text.size() > most) out += "...";
-    return out;
-}
-
 Json Parse(std::string_view text) {
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {
-        throw GameFormatError("the answer is not valid JSON: " + Printable(e.what(), 200));
+        // Its message quotes the token it stopped in, which may be most of a huge answer and
+        // need not be text.
+        throw GameFormatError("the answer is not valid JSON: " + platform::LogSafeText(e.what()));
     }
 }
 

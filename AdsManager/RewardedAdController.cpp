@@ -2,9 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -41,10 +41,11 @@ std::string KindOf(const std::exception& e) {
     return status == 0 && name ? name.get() : mangled;
 }
 
+// In full: the shortest text that reads back as the same number (1234567, 0.5, 1e+300).
 std::string AmountText(double amount) {
-    std::ostringstream out;
-    out << amount;
-    return out.str();
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, amount);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
 }  // namespace

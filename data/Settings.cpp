@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/Log.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "run/AchievementSettings.hpp"
 #include "state/WalletSettings.hpp"
 #include "world/DeveloperSettings.hpp"
@@ -83,11 +84,16 @@ void ReadCatalogue(const nlohmann::json& doc, const std::filesystem::path& file,
     if (const J* g = Group(doc, "catalogue")) {
         Member(*g, "catalogue", "baseUrl", &J::is_string, "a string", [&](const J& v) {
             const auto url = v.get<std::string>();
-            if (url.empty() || IsHttpsAddress(url))
-                s.catalogue.baseUrl = url;
-            else
+            if (!url.empty() && !IsHttpsAddress(url))
                 platform::Log::Warning(
                     "settings: catalogue.baseUrl must be an https:// address; ignored.");
+            else if (platform::HasUserInfo(url))
+                // They would go out as credentials; the line does not repeat them.
+                platform::Log::Warning(
+                    "settings: catalogue.baseUrl must not hold a user name or password; "
+                    "ignored.");
+            else
+                s.catalogue.baseUrl = url;
         });
         Member(*g, "catalogue", "recordId", &J::is_number_integer, "a whole number",
                [&](const J& v) {
@@ -232,6 +238,8 @@ std::optional<std::string> TakeCatalogueOption(std::vector<std::string>& args) {
         const std::string url = args[i + 1];
         if (!IsHttpsAddress(url))
             return "bad --catalogue: " + url + " (must be an https:// address)";
+        if (platform::HasUserInfo(url))
+            return "bad --catalogue: the address must not hold a user name or password";
         CatalogueSettings::SetBaseUrlOverride(url);
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);

@@ -5,7 +5,9 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/Component.hpp"
@@ -58,8 +60,12 @@ struct HttpClient::Transfer {
     std::string sent;  // the body sent: curl reads it in place until the end
     std::string answer;
     std::string statusLine;
+    long lastStatus = 0;     // of the last status line read
+    size_t headerBytes = 0;  // of every header block so far
+    bool headersDone = false;
     std::string extraCaFile;
     bool tooLarge = false;
+    bool headerTooLarge = false;
     bool caFileUnreadable = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
@@ -77,22 +83,37 @@ size_t WriteAnswer(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// "HTTP/1.1 204 No Content" -> 204; 0 when the line has no code.
+long StatusCode(std::string_view statusLine) {
+    const size_t at = statusLine.find(' ');
+    if (at == std::string_view::npos) return 0;
+    long code = 0;
+    for (const char c : statusLine.substr(at + 1, 3)) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<HttpClient::Transfer*>(user);
     const size_t n = size * count;
+    t.headerBytes += n;
+    if (t.headerBytes > kMaxHttpHeaderBytes) {
+        t.headerTooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
     std::string_view line(data, n);
     // The last status line wins: an interim "100 Continue" comes before the real one.
     if (line.starts_with("HTTP/")) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
             line.remove_suffix(1);
         // It ends up in log lines: the server's reason text may be long and need not be UTF-8.
-        constexpr size_t kMost = 200;
-        t.statusLine.clear();
-        for (const char ch : line.substr(0, kMost)) {
-            const auto c = static_cast<unsigned char>(ch);
-            t.statusLine.push_back(c >= 0x20 && c < 0x7F ? ch : '?');
-        }
-        if (line.size() > kMost) t.statusLine += "...";
+        t.statusLine = LogSafeText(line);
+        t.lastStatus = StatusCode(line);
+    } else if (line == "\r\n" || line == "\n") {
+        // The blank line after a final status ends the header; an interim one's leads to more.
+        if (t.lastStatus >= 200) t.headersDone = true;
     }
     return n;
 }
@@ -161,6 +182,8 @@ Task<HttpResponse> HttpClient::Send(Component& owner, HttpRequest request) {
         });
         return std::move(task);
     };
+    if (HasUserInfo(request.url))
+        return failNow("the address holds a user name or password; nothing was sent");
     if (!multi_) return failNow("libcurl could not start");
     t.easy = curl_easy_init();
     if (!t.easy) return failNow("libcurl could not make a request");
@@ -252,14 +275,24 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     r.body = std::move(t.answer);
+    // libcurl says "Out of memory" of a header line over its own limit, before the header ends
+    // (later versions have a code of its own).
+    bool curlRefusedHeader = code == CURLE_OUT_OF_MEMORY;
+#if LIBCURL_VERSION_NUM >= 0x080600
+    curlRefusedHeader = curlRefusedHeader || code == CURLE_TOO_LARGE;
+#endif
+    const bool headerOverLimit = t.headerTooLarge || (curlRefusedHeader && !t.headersDone);
     if (t.tooLarge) {
         r.error = "the answer is larger than " + std::to_string(kMaxHttpAnswerBytes >> 20) + " MiB";
+    } else if (headerOverLimit) {
+        r.error = "the answer's header is too large";
     } else if (t.caFileUnreadable) {
         r.error = "cannot read the certificate authorities in " + t.extraCaFile;
     } else if (code != CURLE_OK) {
         r.error = curl_easy_strerror(code);
         if (t.errorText[0] != '\0') r.error += std::string(" (") + t.errorText + ")";
-    } else if (status >= 400) {
+    } else if (status < 200 || status >= 300) {
+        // A redirect too: it is not followed, and its own body is not the answer.
         r.error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;
     } else {
         r.success = true;
@@ -312,6 +345,39 @@ std::string EscapePathSegment(std::string_view text) {
             out.push_back(kHex[c & 0xF]);
         }
     }
+    return out;
+}
+
+bool HasUserInfo(std::string_view url) {
+    // Ours: any "@" before the path. libcurl's: what it would send, a scheme guessed as it does.
+    const size_t scheme = url.find("://");
+    if (scheme != std::string_view::npos) {
+        const std::string_view rest = url.substr(scheme + 3);
+        if (rest.substr(0, rest.find_first_of("/?#")).find('@') != std::string_view::npos)
+            return true;
+    }
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed) return false;
+    const std::string text(url);
+    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
+        return false;
+    for (const CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS}) {
+        char* value = nullptr;
+        const CURLUcode got = curl_url_get(parsed.get(), part, &value, 0);
+        curl_free(value);
+        if (got == CURLUE_OK) return true;
+    }
+    return false;
+}
+
+std::string LogSafeText(std::string_view text, size_t most) {
+    std::string out;
+    out.reserve(std::min(text.size(), most) + 3);
+    for (const char ch : text.substr(0, most)) {
+        const auto c = static_cast<unsigned char>(ch);
+        out.push_back(c >= 0x20 && c < 0x7F ? ch : '?');
+    }
+    if (text.size() > most) out += "...";
     return out;
 }
 

@@ -30,7 +30,8 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    // Completed with no connection error and no HTTP error status (400 and above).
+    // Completed with no connection error and a 2xx status. A redirect is not followed: it fails
+    // too, and its body is never read as the answer.
     bool success = false;
     long status = 0;    // HTTP status code; 0 when no answer came
     std::string error;  // why it failed, when it did
@@ -39,6 +40,9 @@ struct HttpResponse {
 
 // The largest answer read; a larger one fails.
 inline constexpr size_t kMaxHttpAnswerBytes = size_t{16} << 20;
+// The most header bytes of an answer read; more fail the request. libcurl refuses a single
+// header line over 100 KiB by itself.
+inline constexpr size_t kMaxHttpHeaderBytes = size_t{256} << 10;
 
 class HttpClient : public EngineModule {
   public:
@@ -52,7 +56,8 @@ class HttpClient : public EngineModule {
 
     // Starts the request at once. The task completes on the main loop, in the posted-callback
     // step of a frame, while `owner` exists; once the owner is gone the request is dropped
-    // unanswered. Certificate and host name are always verified.
+    // unanswered. Certificate and host name are always verified. An address with a user name
+    // or password fails without being sent: libcurl would send them as credentials.
     Task<HttpResponse> Send(Component& owner, HttpRequest request);
     Task<HttpResponse> Get(Component& owner, std::string url);
     Task<HttpResponse> Put(Component& owner, std::string url, std::string body,
@@ -77,5 +82,14 @@ class HttpClient : public EngineModule {
 
 // Percent-encodes everything but the unreserved characters, so the text stays one path segment.
 std::string EscapePathSegment(std::string_view text);
+
+// Whether an address carries user information ("https://name:password@host/..."), however its
+// parts are spelled.
+bool HasUserInfo(std::string_view url);
+
+// A server's text made fit for a log line: its first `most` bytes with every byte outside
+// printable ASCII (line breaks, escape codes, bytes that are not text) as '?', and "..." when it
+// was cut.
+std::string LogSafeText(std::string_view text, size_t most = 200);
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+
 #include "platform/core/Log.hpp"
 #include "state/HashedStorageKey.hpp"
 #include "state/StringKeys.hpp"
@@ -101,13 +105,27 @@ TEST_F(RunTest, EndOfRunStepByStep) {
     EXPECT_EQ(Reports(Kind::Score), 1u);
 }
 
-class TutorialMark : public RunTest, public testing::WithParamInterface<int> {};
+// What is stored before the run's end under the scene's tutorial key and under the literal
+// default key, and what the tutorial key holds afterwards.
+struct Marks {
+    const char* name;
+    std::optional<int> tutorialKey;
+    std::optional<int> literalKey;
+    int tutorialKeyAfter;
+};
+void PrintTo(const Marks& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class TutorialMark : public RunTest, public testing::WithParamInterface<Marks> {};
 
 // With another key in the scene, the run's end reads and writes that key alone, and writes it
-// only while it is not yet set; the literal default key is left as it was.
+// only while it is not yet set; the literal default key is neither read nor written, so the two
+// disagreeing tell which one was asked.
 TEST_P(TutorialMark, IsWrittenUnderTheTutorialsKeyOnlyWhileNotDone) {
-    const int stored = GetParam();
-    Prefs::SetInt("TutorialOther", stored);
+    const Marks& m = GetParam();
+    if (m.tutorialKey) Prefs::SetInt("TutorialOther", *m.tutorialKey);
+    if (m.literalKey) Prefs::SetInt("TutorialCompleted", *m.literalKey);
     Build();
     tutorial->tutorialkey = "TutorialOther";
     Spawn();
@@ -115,10 +133,18 @@ TEST_P(TutorialMark, IsWrittenUnderTheTutorialsKeyOnlyWhileNotDone) {
     hud->ShowTimePanel();
     Seconds(10.f);
     ASSERT_TRUE(resultPanel->activeSelf());
-    EXPECT_EQ(Prefs::GetInt("TutorialOther", -1), stored == 0 ? 1 : stored);
-    EXPECT_EQ(Prefs::GetInt("TutorialCompleted", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("TutorialOther", -1), m.tutorialKeyAfter);
+    EXPECT_EQ(Prefs::GetInt("TutorialCompleted", -1), m.literalKey.value_or(-1));
 }
-INSTANTIATE_TEST_SUITE_P(StoredMark, TutorialMark, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(StoredMark, TutorialMark,
+                         testing::Values(Marks{"NeitherSet", std::nullopt, std::nullopt, 1},
+                                         Marks{"NotDone", 0, std::nullopt, 1},
+                                         Marks{"Done", 1, std::nullopt, 1},
+                                         Marks{"NotDoneWhereTheLiteralKeySaysDone", 0, 1, 1},
+                                         Marks{"DoneWhereTheLiteralKeySaysNotDone", 2, 0, 2}),
+                         [](const testing::TestParamInfo<Marks>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Reward types 2 and 3 arrive as a revive followed by their own flag.
 class AdRevive : public RunTest, public testing::WithParamInterface<int> {};

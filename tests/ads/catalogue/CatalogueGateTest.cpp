@@ -35,7 +35,7 @@ TEST(CatalogueGateTest, OnlyARecordWithStatusOneAllowsAds) {
         const char* name;
         C cert;
         int status;
-        const char* body;
+        std::string body;
         bool hold;
         bool allowed;
         std::vector<std::string> lines;  // one ending in '*': how the line starts
@@ -56,6 +56,43 @@ TEST(CatalogueGateTest, OnlyARecordWithStatusOneAllowsAds) {
          false,
          {"Game Name: Dino Hunt", "isAllowed: False"}},
         {"null", C::Trusted, 200, "null", false, false, {"Failed to fetch game."}},
+        // Redirects are not followed, and their own body is not the record.
+        {"301",
+         C::Trusted,
+         301,
+         R"({"GameID":1,"GameName":"Dino Hunt","Status":1})",
+         false,
+         false,
+         {"Error getting games: HTTP/1.1 301 Moved Permanently", "Failed to fetch game."}},
+        {"307",
+         C::Trusted,
+         307,
+         R"({"GameID":1,"GameName":"Dino Hunt","Status":1})",
+         false,
+         false,
+         {"Error getting games: HTTP/1.1 307 Temporary Redirect", "Failed to fetch game."}},
+        // The name is the server's: it cannot forge a line, reach the terminal or make a huge one.
+        {"name with a line break",
+         C::Trusted,
+         200,
+         R"({"GameID":1,"GameName":"Dino\nisAllowed: True","Status":0})",
+         false,
+         false,
+         {"Game Name: Dino?isAllowed: True", "isAllowed: False"}},
+        {"name with escape codes",
+         C::Trusted,
+         200,
+         R"({"GameID":1,"GameName":"\u001b[2J\u001b]0;title\u0007Dino","Status":1})",
+         false,
+         true,
+         {"Game Name: ?[2J?]0;title?Dino", "isAllowed: True"}},
+        {"name of 1 MiB",
+         C::Trusted,
+         200,
+         R"({"GameID":1,"GameName":")" + std::string(size_t{1} << 20, 'n') + R"(","Status":0})",
+         false,
+         false,
+         {"Game Name: " + std::string(200, 'n') + "...", "isAllowed: False"}},
         {"500",
          C::Trusted,
          500,

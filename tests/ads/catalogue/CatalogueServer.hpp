@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AdsManager/CatalogueSettings.hpp"
@@ -22,6 +23,7 @@ class CatalogueServer {
     struct Reply {
         int status = 200;
         std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
     };
 
     // The certificate served: one for 127.0.0.1 from the trusted test authority, or one a
@@ -63,9 +65,10 @@ class CatalogueServer {
     const nettest::TestPki& pki() const { return pki_; }
 
     // The answer to a path as sent (e.g. "/api/games/1"); a path with none gets a 404.
-    void Answer(const std::string& path, int status, std::string body) {
+    void Answer(const std::string& path, int status, std::string body,
+                std::vector<std::pair<std::string, std::string>> headers = {}) {
         std::lock_guard lock(mutex_);
-        replies_[path] = Reply{status, std::move(body)};
+        replies_[path] = Reply{status, std::move(body), std::move(headers)};
     }
     // Answers to this path wait until Release.
     void Hold(const std::string& path) {
@@ -92,6 +95,7 @@ class CatalogueServer {
             return;
         }
         r.status = it->second.status;
+        for (const auto& [name, value] : it->second.headers) r.set_header(name, value);
         r.set_content(it->second.body, "application/json");
     }
 

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AdsManager/CatalogueSettings.hpp"
 #include "data/Settings.hpp"
@@ -104,9 +106,40 @@ TEST_F(CatalogueSettingsTest, BadValuesAreLoggedAndIgnored) {
                                         "settings: network must be an object; ignored."}));
 }
 
+// They would go out as credentials: the address is refused and no catalogue is asked; the
+// warning does not repeat them.
+TEST_F(CatalogueSettingsTest, AnAddressWithAUserNameOrPasswordIsRefused) {
+    for (const char* url :
+         {"https://user:secret@games.example/api/games", "https://user@games.example/api/games",
+          "https://:secret@games.example/api/games"}) {
+        SCOPED_TRACE(url);
+        LogCapture log;
+        const game::data::Settings s =
+            Load(std::string(R"({"catalogue": {"baseUrl": ")") + url + R"("}})");
+        EXPECT_EQ(s.catalogue.baseUrl, "");
+        EXPECT_EQ(log.Texts(LogLevel::Warning),
+                  std::vector<std::string>{"settings: catalogue.baseUrl must not hold a user name "
+                                           "or password; ignored."});
+        game::data::ApplySettings(s);
+        EXPECT_EQ(game::CatalogueSettings::Current().baseUrl, "");
+    }
+}
+
 }  // namespace
 
 namespace {
+
+TEST(CatalogueOptionTest, AnAddressWithAUserNameOrPasswordIsRefused) {
+    for (const char* url :
+         {"https://user:secret@local.test/api/games", "https://user@local.test/api/games"}) {
+        SCOPED_TRACE(url);
+        std::vector<std::string> args{"--headless", "--catalogue", url};
+        const std::optional<std::string> error = game::data::TakeCatalogueOption(args);
+        EXPECT_EQ(error, "bad --catalogue: the address must not hold a user name or password");
+        EXPECT_EQ(game::CatalogueSettings::Current().baseUrl, "");
+    }
+    game::CatalogueSettings::SetBaseUrlOverride(std::nullopt);
+}
 
 TEST(CatalogueOptionTest, TheCommandLinesAddressWinsOverTheFiles) {
     std::vector<std::string> args{"--headless", "--catalogue", "https://local.test/api/games",

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AdsManager/CatalogueSettings.hpp"
 #include "AdsManager/GamesClient.hpp"
@@ -197,10 +199,16 @@ TEST_F(CatalogueClientTest, TheFaultMatrixEndsInNoRecordAndNoFrameWaits) {
         const char* body;
         bool hold;
         Outcome outcome;
-        const char* line;  // how the error line starts
+        const char* line;        // how the error line starts
+        size_t headerBytes = 0;  // one header line of that many bytes in the answer
     };
     using C = CatalogueServer::Cert;
     const Case cases[] = {
+        // Not followed: its own body, a record that allows ads, is not the answer.
+        {"redirect", C::Trusted, true, 302, R"({"GameID":1,"Status":1})", false, Outcome::Line,
+         "Error getting games: HTTP/1.1 302 Found"},
+        {"header of 1 MB", C::Trusted, true, 200, kDino, false, Outcome::Line,
+         "Error getting games: the answer's header is too large", size_t{1'000'000}},
         {"refused", C::Trusted, false, 0, "", false, Outcome::Line,
          "Error getting games: Couldn't connect to server ("},
         {"500", C::Trusted, true, 500, "oops", false, Outcome::Line,
@@ -220,7 +228,9 @@ TEST_F(CatalogueClientTest, TheFaultMatrixEndsInNoRecordAndNoFrameWaits) {
         SCOPED_TRACE(c.name);
         constexpr float kTimeout = 1.f;
         CatalogueServer server(kTimeout, c.cert);
-        server.Answer("/api/games/1", c.status, c.body);
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (c.headerBytes) headers.emplace_back("X-Filler", std::string(c.headerBytes, 'h'));
+        server.Answer("/api/games/1", c.status, c.body, headers);
         if (c.hold) server.Hold("/api/games/1");
         const std::string base =
             c.listening
@@ -240,6 +250,7 @@ TEST_F(CatalogueClientTest, TheFaultMatrixEndsInNoRecordAndNoFrameWaits) {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].level, LogLevel::Error);
             EXPECT_EQ(lines[0].text.rfind(c.line, 0), 0u) << lines[0].text;
+            EXPECT_LT(lines[0].text.size(), 300u);
         } else {
             ASSERT_TRUE(t.IsFaulted());
             EXPECT_THROW((void)t.Result(), game::GameFormatError);
@@ -250,6 +261,24 @@ TEST_F(CatalogueClientTest, TheFaultMatrixEndsInNoRecordAndNoFrameWaits) {
         }
         EXPECT_EQ(platform::HttpClient::Current().inFlight(), 0u);
     }
+}
+
+// The scene's address may hold them too: they never go out as credentials.
+TEST_F(CatalogueClientTest, AnAddressWithAUserNameOrPasswordIsNeverAsked) {
+    CatalogueServer server;
+    server.Answer("/api/games/1", 200, kDino);
+    const std::string base = server.baseUrl();
+    manager.gamesClient =
+        Client("https://user:password@" + base.substr(std::string("https://").size()));
+    LogCapture log;
+    auto t = manager.GetGame(1);
+    Await(t);
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Result(), std::nullopt);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Error getting games: the address holds a user name or "
+                                       "password; nothing was sent"});
+    EXPECT_TRUE(server.seen().empty());
 }
 
 TEST_F(CatalogueClientTest, WithoutAClientOrAnAddressNothingIsSentAndNothingWaits) {

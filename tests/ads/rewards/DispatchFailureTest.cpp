@@ -1,6 +1,10 @@
 // The dispatch's own rules, on the ads object alone: no grant's target is in this scene.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Log.hpp"
 #include "tests/ads/scheduler/SchedulerScene.hpp"
 
@@ -94,17 +98,48 @@ TEST_F(DispatchTest, NoAdReadyOrAnEarlyCloseGrantsNothing) {
 }
 
 TEST_F(DispatchTest, ALoadAnswerFromAnOlderRequestStillBecomesTheAd) {
-    // Two loads in flight: whichever answer comes last is the current ad.
-    rewarded->LoadAd();
-    rewarded->LoadAd();
+    // Two loads in flight, the older one answered last: whichever answer comes last is the
+    // current ad.
+    sdk().settings.loadLatencySeconds = 1.f;
+    rewarded->LoadAd();  // the network's answer stand-in-2, in a second
+    sdk().settings.loadLatencySeconds = 0.f;
+    rewarded->LoadAd();  // stand-in-3, in the next frame
     LogCapture log;
     tw.Frame();
-    EXPECT_EQ(log.Count(LogLevel::Info,
-                        "Rewarded ad loaded with response : { ResponseId: "
-                        "stand-in-3, Adapter: StandInAdapter }"),
-              1u);
     ASSERT_TRUE(rewarded->_rewardedAd);
     EXPECT_EQ(rewarded->_rewardedAd->GetResponseInfo().responseId, "stand-in-3");
+    tw.Seconds(1.f);
+    ASSERT_TRUE(rewarded->_rewardedAd);
+    EXPECT_EQ(rewarded->_rewardedAd->GetResponseInfo().responseId, "stand-in-2");
+    const auto loaded = [](const LogCapture& l) {
+        std::vector<std::string> out;
+        for (const std::string& t : l.Texts(LogLevel::Info))
+            if (t.rfind("Rewarded ad loaded with response : ", 0) == 0) out.push_back(t);
+        return out;
+    };
+    EXPECT_EQ(loaded(log),
+              (std::vector<std::string>{
+                  "Rewarded ad loaded with response : { ResponseId: stand-in-3, Adapter: "
+                  "StandInAdapter }",
+                  "Rewarded ad loaded with response : { ResponseId: stand-in-2, Adapter: "
+                  "StandInAdapter }"}));
+}
+
+// The network's amount in full, however large or fine.
+TEST_F(DispatchTest, ThePayOutLineGivesTheAmountInFull) {
+    const std::pair<double, const char*> cases[] = {
+        {1234567, "1234567"},           {0.1, "0.1"}, {10, "10"},
+        {123456789.25, "123456789.25"}, {-3, "-3"},   {1e300, "1e+300"},
+    };
+    for (const auto& [amount, text] : cases) {
+        SCOPED_TRACE(text);
+        sdk().settings.rewardAmount = amount;
+        LogCapture log;
+        Watch(9);
+        EXPECT_EQ(log.Count(LogLevel::Info,
+                            std::string("Rewarded ad granted a reward: ") + text + " coins"),
+                  1u);
+    }
 }
 
 }  // namespace

@@ -105,6 +105,126 @@ TEST_F(HttpClientTest, AnHttpErrorStatusFailsWithItsStatusLine) {
     EXPECT_EQ(t.Result().error, "HTTP/1.1 404 Not Found");
 }
 
+// Only a 2xx answer is one: a redirect is not followed and its own body is not the answer,
+// whatever it holds.
+TEST_F(HttpClientTest, AnyAnswerButA2xxFailsAndNoRedirectIsFollowed) {
+    struct Case {
+        int status;
+        bool success;
+        const char* error;
+    };
+    const Case cases[] = {
+        {200, true, ""},
+        {204, true, ""},
+        {299, true, ""},
+        {301, false, "HTTP/1.1 301 Moved Permanently"},
+        {302, false, "HTTP/1.1 302 Found"},
+        {304, false, "HTTP/1.1 304 Not Modified"},
+        {307, false, "HTTP/1.1 307 Temporary Redirect"},
+        {308, false, "HTTP/1.1 308 Permanent Redirect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        nettest::HttpsServer server(pki.server,
+                                    [&](const httplib::Request& q, httplib::Response& r) {
+                                        if (q.path != "/x")
+                                            return;  // the redirect's target: never asked
+                                        r.status = c.status;
+                                        r.set_header("Location", server.Url("/elsewhere"));
+                                        if (c.status != 204 && c.status != 304)
+                                            r.set_content(R"({"Status":1})", "text/plain");
+                                    });
+        Task<HttpResponse> t = HttpClient::Current().Get(owner, server.Url("/x"));
+        Await(t);
+        ASSERT_TRUE(t.IsCompleted());
+        const HttpResponse& r = t.Result();
+        EXPECT_EQ(r.success, c.success) << r.error;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.error, c.error);
+        if (!c.success) {
+            EXPECT_EQ(r.body, "");
+        }
+        ASSERT_EQ(server.seen().size(), 1u);
+        EXPECT_EQ(server.seen()[0].target, "/x");
+    }
+}
+
+// A header that goes on and on: one line over libcurl's own limit, or many lines over ours.
+TEST_F(HttpClientTest, AnAnswerWithAHugeHeaderFailsSayingSo) {
+    struct Case {
+        const char* name;
+        size_t lines;
+        size_t lineBytes;
+    };
+    const Case cases[] = {
+        {"one line of 1 MiB", 1, size_t{1} << 20},
+        {"many lines of 1 KiB", 400, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nettest::HttpsServer server(pki.server, [&](const httplib::Request&, httplib::Response& r) {
+            for (size_t i = 0; i < c.lines; ++i)
+                r.set_header("X-Big-" + std::to_string(i), std::string(c.lineBytes, 'h'));
+            r.set_content(R"({"Status":1})", "application/json");
+        });
+        Task<HttpResponse> t = HttpClient::Current().Get(owner, server.Url("/x"));
+        Await(t);
+        ASSERT_TRUE(t.IsCompleted());
+        EXPECT_FALSE(t.Result().success);
+        EXPECT_EQ(t.Result().error, "the answer's header is too large");
+        EXPECT_EQ(t.Result().body, "");
+    }
+}
+
+// libcurl would send them as "Authorization: Basic ...": such an address is never asked.
+TEST_F(HttpClientTest, AnAddressWithAUserNameOrPasswordIsNotSent) {
+    nettest::HttpsServer server(pki.server, [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("{}", "application/json");
+    });
+    const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    for (const std::string& url :
+         {"https://user:password@" + hostPort + "/x", "https://user@" + hostPort + "/x",
+          "https://:password@" + hostPort + "/x"}) {
+        SCOPED_TRACE(url);
+        Task<HttpResponse> t = HttpClient::Current().Get(owner, url);
+        EXPECT_FALSE(t.IsCompleted());  // still through the queue
+        Await(t);
+        ASSERT_TRUE(t.IsCompleted());
+        EXPECT_FALSE(t.Result().success);
+        EXPECT_EQ(t.Result().error, "the address holds a user name or password; nothing was sent");
+    }
+    EXPECT_TRUE(server.seen().empty());
+}
+
+TEST(HasUserInfoTest, AnyUserPartBeforeThePathCounts) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://games.example/api/games", false},
+        {"https://games.example:8443/api/games", false},
+        {"https://games.example/api/a@b", false},
+        {"https://games.example/api?to=a@b", false},
+        {"https://games.example#@x", false},
+        {"https://user:password@games.example/api/games", true},
+        {"https://user@games.example/api/games", true},
+        {"https://:password@games.example/", true},
+        {"https://@games.example/", true},
+        {"https://user%40x:pw@games.example/", true},
+        {"HTTPS://user:pw@games.example", true},
+        {"https://user;auth=x@games.example/", true},
+        {"user:password@games.example/x", true},
+        {"", false},
+    };
+    for (const auto& [url, has] : cases) EXPECT_EQ(platform::HasUserInfo(url), has) << url;
+}
+
+TEST(LogSafeTextTest, KeepsAShortPrintableStart) {
+    EXPECT_EQ(platform::LogSafeText("Dino Hunt"), "Dino Hunt");
+    EXPECT_EQ(platform::LogSafeText("a\nb\r\x1b[2J\x7f\xC3\xA9"), "a?b??[2J???");
+    EXPECT_EQ(platform::LogSafeText(std::string(201, 'x')), std::string(200, 'x') + "...");
+    EXPECT_EQ(platform::LogSafeText(std::string(200, 'x')), std::string(200, 'x'));
+    EXPECT_EQ(platform::LogSafeText("abcdef", 3), "abc...");
+    EXPECT_EQ(platform::LogSafeText(std::string_view("a\0b", 3)), "a?b");
+}
+
 // A status line the server fills with a long reason of bytes that are not text: the error text
 // (which goes into log lines) keeps a short, printable start of it.
 TEST_F(HttpClientTest, AnErrorStatusLineIsCutShortAndPrintable) {

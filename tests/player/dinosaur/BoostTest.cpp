@@ -50,12 +50,26 @@ TEST_F(DinosaurTest, AMeterOfAFractionHasAWholeBar) {
     EXPECT_TRUE(boost->isstart);
 }
 
+// Not started (`isstart` false), the per-frame step runs and leaves the meter and its bar as
+// they are, in either direction; StartBoast sets it going again.
 TEST_F(DinosaurTest, BeforeItStartsTheMeterStandsStill) {
-    auto& idle = Make<game::BoastManger>("meter");
-    idle.SetEnabled(false);  // never starts
-    tw.Frames(5);
-    EXPECT_FALSE(idle.isstart);
-    EXPECT_EQ(idle.Current, 0.f);
+    BuildScene();
+    for (const bool refilling : {true, false}) {
+        SCOPED_TRACE(refilling ? "refilling" : "draining");
+        boost->isstart = false;
+        boost->isRelease = refilling;
+        boost->Current = 2.5f;
+        boostBar->SetValue(4.f);
+        tw.Frames(5);
+        EXPECT_TRUE(boost->enabled());
+        EXPECT_EQ(boost->Current, 2.5f);
+        EXPECT_EQ(boostBar->value(), 4.f);
+    }
+    boost->StartBoast(5.f);
+    boost->BoostEnter();
+    tw.Frame();
+    EXPECT_LT(boost->Current, 5.f);
+    EXPECT_EQ(boostBar->value(), 4.f);
 }
 
 TEST_F(DinosaurTest, TheBoostControlRaisesTheSpeedByFiveAndHoldingToEmptyEndsIt) {
