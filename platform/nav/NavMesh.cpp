@@ -172,6 +172,13 @@ int NavMesh::polygonCount() const {
     return impl_->polys;
 }
 
+dtNavMesh* NavMesh::detourMesh() const {
+    return impl_->mesh;
+}
+dtCrowd* NavMesh::detourCrowd() const {
+    return impl_->crowd;
+}
+
 size_t NavMesh::agentCount() const {
     return size_t(std::count_if(agents_.begin(), agents_.end(), [](auto* a) { return a; }));
 }
