@@ -46,7 +46,8 @@ void BM_BareVirtualLoop(benchmark::State& state) {
     World world;
     const int n = static_cast<int>(state.range(0));
     std::vector<Component*> items;
-    for (int i = 0; i < n; ++i) items.push_back(&world.CreateObject("ticker").AddComponent<Ticker>());
+    for (int i = 0; i < n; ++i)
+        items.push_back(&world.CreateObject("ticker").AddComponent<Ticker>());
     for (int i = 0; i < n; ++i) world.CreateObject("idle").AddComponent<Idle>();
     world.Frame(0.02f);
     for (auto _ : state) {

@@ -160,7 +160,8 @@ void BM_CrowdStepBareDetour(benchmark::State& state) {
                                            path.data(), &n, int(path.size()))) ||
             n == 0)
             return;
-        if (path[size_t(n - 1)] != ref) query->closestPointOnPoly(path[size_t(n - 1)], at, at, nullptr);
+        if (path[size_t(n - 1)] != ref)
+            query->closestPointOnPoly(path[size_t(n - 1)], at, at, nullptr);
         a->corridor.setCorridor(at, path.data(), n);
         a->ncorners = 0;
         a->boundary.reset();
@@ -206,7 +207,12 @@ void BM_CrowdStepBareDetour(benchmark::State& state) {
     dtFreeNavMeshQuery(query);
     dtFreeCrowd(crowd);
 }
-BENCHMARK(BM_CrowdStepBareDetour)->Arg(10)->Arg(35)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStepBareDetour)
+    ->Arg(10)
+    ->Arg(35)
+    ->Arg(40)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // A chase: every agent retargets every step (a moving player), the cost the AI adds to a step.
 void BM_CrowdStepRetargetEveryStep(benchmark::State& state) {

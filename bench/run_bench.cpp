@@ -178,7 +178,8 @@ class BareLevel {
             const bool dynamic = rb && rb->getInvMass() > 0;
             if (dynamic || !(t == m.pose)) {
                 m.pose = t;
-                moved_.push_back({m.object.get(), t, dynamic ? rb->getLinearVelocity() : btVector3(),
+                moved_.push_back({m.object.get(), t,
+                                  dynamic ? rb->getLinearVelocity() : btVector3(),
                                   dynamic ? rb->getAngularVelocity() : btVector3()});
             }
         }
@@ -219,7 +220,8 @@ class BareLevel {
                 lastRef_[size_t(i)] = want;
                 lastTarget_.resize(lastRef_.size());
                 std::memcpy(lastTarget_[size_t(i)].data(), r->targetPos, sizeof(float) * 3);
-                targets_.push_back({bare, want, {r->targetPos[0], r->targetPos[1], r->targetPos[2]}});
+                targets_.push_back(
+                    {bare, want, {r->targetPos[0], r->targetPos[1], r->targetPos[2]}});
             }
         }
     }
@@ -287,7 +289,8 @@ class BareLevel {
                     static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin());
                 break;
             case SPHERE_SHAPE_PROXYTYPE:
-                c = std::make_unique<btSphereShape>(static_cast<const btSphereShape&>(s).getRadius());
+                c = std::make_unique<btSphereShape>(
+                    static_cast<const btSphereShape&>(s).getRadius());
                 break;
             case CAPSULE_SHAPE_PROXYTYPE: {
                 const auto& cap = static_cast<const btCapsuleShape&>(s);

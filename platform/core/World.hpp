@@ -103,7 +103,9 @@ class World {
     void Frame(float deltaSeconds);  // refused while locked (called from inside a frame)
     // Something covering the whole game (a full-screen ad) takes each supplied frame time while
     // it returns true, and that frame does not run: game time and every step stand still.
-    void SetFrameHold(std::function<bool(float deltaSeconds)> hold) { frameHold_ = std::move(hold); }
+    void SetFrameHold(std::function<bool(float deltaSeconds)> hold) {
+        frameHold_ = std::move(hold);
+    }
     // True while a frame (steps 1 to 9) or a scene load runs: calls that free or rebuild what
     // those walk are refused then.
     bool locked() const { return lockDepth_ > 0; }

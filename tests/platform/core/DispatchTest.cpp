@@ -61,35 +61,36 @@ TEST_P(MidPass, ALaterComponentIsCalledOrSkippedAsItsStateSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     DispatchTest, MidPass,
-    testing::Values(
-        MidPassCase{"Disabled",
-                    [](World&, Ticking& t, GameObject&) { t.SetEnabled(false); },
-                    {"first"},
-                    {"first"}},
-        MidPassCase{"ObjectDeactivated",
-                    [](World&, Ticking&, GameObject& o) { o.SetActive(false); },
-                    {"first"},
-                    {"first"}},
-        MidPassCase{"DisabledThenEnabled",
-                    [](World&, Ticking& t, GameObject&) {
-                        t.SetEnabled(false);
-                        t.SetEnabled(true);
-                    },
-                    {"first", "later"},
-                    {"first", "later"}},
-        // A destroy waits for the end of the frame: this pass still calls it.
-        MidPassCase{"Destroyed", [](World& w, Ticking& t, GameObject&) { w.Destroy(t); },
-                    {"first", "later"},
-                    {"first"}},
-        MidPassCase{"ObjectDestroyed",
-                    [](World& w, Ticking&, GameObject& o) { w.Destroy(o); },
-                    {"first", "later"},
-                    {"first"}},
-        // A component made during the pass waits for its start, before the next pass.
-        MidPassCase{"SiblingAdded",
-                    [](World&, Ticking&, GameObject& o) { o.AddComponent<Ticking>("added"); },
-                    {"first", "later"},
-                    {"first", "later", "added"}}),
+    testing::Values(MidPassCase{"Disabled",
+                                [](World&, Ticking& t, GameObject&) { t.SetEnabled(false); },
+                                {"first"},
+                                {"first"}},
+                    MidPassCase{"ObjectDeactivated",
+                                [](World&, Ticking&, GameObject& o) { o.SetActive(false); },
+                                {"first"},
+                                {"first"}},
+                    MidPassCase{"DisabledThenEnabled",
+                                [](World&, Ticking& t, GameObject&) {
+                                    t.SetEnabled(false);
+                                    t.SetEnabled(true);
+                                },
+                                {"first", "later"},
+                                {"first", "later"}},
+                    // A destroy waits for the end of the frame: this pass still calls it.
+                    MidPassCase{"Destroyed",
+                                [](World& w, Ticking& t, GameObject&) { w.Destroy(t); },
+                                {"first", "later"},
+                                {"first"}},
+                    MidPassCase{"ObjectDestroyed",
+                                [](World& w, Ticking&, GameObject& o) { w.Destroy(o); },
+                                {"first", "later"},
+                                {"first"}},
+                    // A component made during the pass waits for its start, before the next pass.
+                    MidPassCase{
+                        "SiblingAdded",
+                        [](World&, Ticking&, GameObject& o) { o.AddComponent<Ticking>("added"); },
+                        {"first", "later"},
+                        {"first", "later", "added"}}),
     [](const testing::TestParamInfo<MidPassCase>& info) { return std::string(info.param.name); });
 
 class Marker : public Component {};

@@ -147,10 +147,16 @@ TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseLensAndScreen) {
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"its own move", [&] { go.transform().SetPosition({2, 1, -3}); }},
+        {"its own move",
+         [&] {
+             go.transform().SetPosition({2, 1, -3});
+         }},
         {"its own turn",
          [&] { go.transform().SetRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0))); }},
-        {"its parent's move", [&] { rig.transform().SetPosition({-4, 0, 1}); }},
+        {"its parent's move",
+         [&] {
+             rig.transform().SetPosition({-4, 0, 1});
+         }},
         {"its parent's turn",
          [&] { rig.transform().SetRotation(glm::angleAxis(-0.2f, glm::vec3(1, 0, 0))); }},
         {"a reparenting", [&] { go.transform().SetParent(nullptr, false); }},

@@ -293,11 +293,19 @@ TEST(RadarArrows, EachFrameTheArrowsFollowTheCameraTheScreenAndThePlayer) {
         const char* what;
     };
     const Step steps[] = {
-        {[&] { s.cam->transform().SetPosition({-2, 0, 0}); }, -1.f, "20M", "the camera moved"},
-        {[&] { s.cam->transform().SetPosition({0, 0, 0}); }, 640.f, "20M", "and back"},
+        {[&] {
+             s.cam->transform().SetPosition({-2, 0, 0});
+         },
+         -1.f, "20M", "the camera moved"},
+        {[&] {
+             s.cam->transform().SetPosition({0, 0, 0});
+         },
+         640.f, "20M", "and back"},
         {[&] { platform::Screen::SetResolution(800, 600); }, 400.f, "20M", "the screen resized"},
-        {[&] { s.player->transform().SetPosition({0, 0, 7.5f}); }, 400.f, "12M",
-         "the player moved"},
+        {[&] {
+             s.player->transform().SetPosition({0, 0, 7.5f});
+         },
+         400.f, "12M", "the player moved"},
         {[&] { s.cam->fieldOfView = 30.f; }, 400.f, "12M", "the lens changed"},
     };
     for (const Step& step : steps) {
