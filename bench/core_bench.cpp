@@ -41,6 +41,23 @@ void BM_FrameDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDispatch)->Arg(1000)->Arg(10000);
 
+// The floor of dispatch: the same components' callbacks called by a bare virtual-call loop.
+void BM_BareVirtualLoop(benchmark::State& state) {
+    World world;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Component*> items;
+    for (int i = 0; i < n; ++i)
+        items.push_back(&world.CreateObject("ticker").AddComponent<Ticker>());
+    for (int i = 0; i < n; ++i) world.CreateObject("idle").AddComponent<Idle>();
+    world.Frame(0.02f);
+    for (auto _ : state) {
+        for (Component* c : items) c->OnUpdate();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000);
+
 // n objects made and destroyed each frame, untagged.
 void BM_CreateAndDestroyPerFrame(benchmark::State& state) {
     World world;

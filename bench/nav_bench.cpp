@@ -1,5 +1,8 @@
 // Navigation costs on a level-sized scene: the mesh build of a 500 x 500 m height field with 40
 // city blocks and its borders, and one crowd step of a level's worth of agents.
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -115,7 +118,101 @@ void BM_CrowdStep(benchmark::State& state) {
     }
     state.counters["agents"] = double(mesh.agentCount());
 }
-BENCHMARK(BM_CrowdStep)->Arg(10)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep)->Arg(10)->Arg(35)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The floor of BM_CrowdStep: Detour's crowd alone on the same mesh, with the same agents
+// configured as the module configures them (avoidance only for agents with neighbours),
+// wandering alike.
+void BM_CrowdStepBareDetour(benchmark::State& state) {
+    Level level;
+    NavMesh& mesh = level.world.Module<NavMesh>();
+    mesh.Build();
+    level.AddAgents(int(state.range(0)));
+    dtCrowd* ours = mesh.detourCrowd();
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(ours->getAgentCount(), ours->getQueryHalfExtents()[0] * 0.5f, mesh.detourMesh());
+    crowd->setObstacleAvoidanceParams(0, ours->getObstacleAvoidanceParams(0));
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(mesh.detourMesh(), 2048);
+    dtQueryFilter filter;
+    std::vector<int> slots;
+    for (int i = 0; i < ours->getAgentCount(); ++i) {
+        const dtCrowdAgent* a = ours->getAgent(i);
+        if (!a->active) continue;
+        slots.push_back(crowd->addAgent(a->npos, &a->params));
+    }
+    uint32_t seed = 7;
+    const float extent[3] = {2.f, 4.f, 2.f};
+    // As the module's SetDestination: the path is searched at once and handed to the agent, so
+    // the step's time is the crowd's alone in both benchmarks.
+    std::vector<dtPolyRef> path(256);
+    auto wander = [&](int slot) {
+        seed = seed * 1664525u + 1013904223u;
+        dtCrowdAgent* a = crowd->getEditableAgent(slot);
+        const float* p = a->npos;
+        const float dx = float(seed % 80) - 40.f, dz = float((seed >> 8) % 80) - 40.f;
+        const float want[3] = {p[0] + dx, p[1], p[2] + dz};
+        dtPolyRef ref = 0;
+        float at[3];
+        if (dtStatusFailed(query->findNearestPoly(want, extent, &filter, &ref, at)) || !ref) return;
+        int n = 0;
+        if (dtStatusFailed(query->findPath(a->corridor.getFirstPoly(), ref, a->npos, at, &filter,
+                                           path.data(), &n, int(path.size()))) ||
+            n == 0)
+            return;
+        if (path[size_t(n - 1)] != ref)
+            query->closestPointOnPoly(path[size_t(n - 1)], at, at, nullptr);
+        a->corridor.setCorridor(at, path.data(), n);
+        a->ncorners = 0;
+        a->boundary.reset();
+        a->targetRef = path[size_t(n - 1)];
+        dtVcopy(a->targetPos, at);
+        a->targetState = DT_CROWDAGENT_TARGET_VALID;
+        a->targetPathqRef = DT_PATHQ_INVALID;
+        a->targetReplan = false;
+        a->targetReplanTime = 0.f;
+        a->partial = path[size_t(n - 1)] != ref;
+    };
+    // Arrived: within the module's arrive distance of the path's end.
+    auto arrived = [&](int slot) {
+        const dtCrowdAgent* a = crowd->getAgent(slot);
+        return a->targetState == DT_CROWDAGENT_TARGET_NONE ||
+               a->targetState == DT_CROWDAGENT_TARGET_FAILED ||
+               (a->ncorners > 0 && (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                dtVdist2D(a->npos, &a->cornerVerts[(a->ncorners - 1) * 3]) <= 0.1f);
+    };
+    auto step = [&] {
+        for (int slot : slots) {
+            dtCrowdAgent* a = crowd->getEditableAgent(slot);
+            if (a->nneis > 0)
+                a->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            else
+                a->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        }
+        crowd->update(World::kFixedDeltaTime, nullptr);
+    };
+    for (int slot : slots) wander(slot);
+    for (int i = 0; i < 50; ++i) step();  // settle in
+    for (auto _ : state) {
+        step();
+        state.PauseTiming();
+        for (int slot : slots)
+            if (arrived(slot)) {
+                crowd->resetMoveTarget(slot);
+                wander(slot);
+            }
+        state.ResumeTiming();
+    }
+    state.counters["agents"] = double(slots.size());
+    dtFreeNavMeshQuery(query);
+    dtFreeCrowd(crowd);
+}
+BENCHMARK(BM_CrowdStepBareDetour)
+    ->Arg(10)
+    ->Arg(35)
+    ->Arg(40)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // A chase: every agent retargets every step (a moving player), the cost the AI adds to a step.
 void BM_CrowdStepRetargetEveryStep(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "player/TargetArrowsText.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -17,10 +18,16 @@ bool Finite(float v) {
     return std::isfinite(v);
 }
 
-// The distance label: whole metres, truncated towards zero.
-std::string Metres(float d) {
-    if (!Finite(d) || std::fabs(d) >= 2.1e9f) return std::string();
-    return std::to_string(static_cast<long>(std::trunc(d))) + "M";
+// The distance label: whole metres, truncated towards zero; written into the label's own
+// string, so a label that keeps its length allocates nothing.
+void WriteMetres(std::string& out, float d) {
+    if (!Finite(d) || std::fabs(d) >= 2.1e9f) {
+        out.clear();
+        return;
+    }
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, "%ldM", static_cast<long>(std::trunc(d)));
+    out.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 }  // namespace
@@ -71,17 +78,43 @@ void TargetArrowsText::Setup() {
 
 void TargetArrowsText::OnLateUpdate() {
     if (!errorless) return;
+    // Once per pass: nothing an arrow does moves the camera, the canvas or the player.
+    View view;
+    MakeView(view);
     for (size_t k = 0; k < tagsToFind.size() && k < arrows.size(); ++k)
-        FixArrowList(static_cast<int>(k));
+        FixArrowList(static_cast<int>(k), view);
+}
+
+bool TargetArrowsText::MakeView(View& view) const {
+    const platform::Camera* camera = cam.Get();
+    if (!camera || !canvas) return false;
+    const platform::Canvas::Rect r = canvas->pixelRect();
+    view.W = r.width;
+    view.H = r.height;
+    const float a = (hoverAngle - 180.f) / kDegrees;
+    view.c = std::cos(a);
+    view.s = std::sin(a);
+    const platform::Transform& t = camera->transform();
+    view.hoverOffset = (view.c * t.right() + view.s * t.up()) * distanceAbove;
+    view.player = gameObject().world().FindWithTag("Player");
+    if (view.player) view.playerPosition = view.player->transform().position();
+    return true;
 }
 
 void TargetArrowsText::FixArrowList(int k) {
+    View view;
+    // Without a camera or canvas nothing is placed; the list is still kept in step.
+    MakeView(view);
+    FixArrowList(k, view);
+}
+
+void TargetArrowsText::FixArrowList(int k, const View& view) {
     if (k < 0 || static_cast<size_t>(k) >= arrows.size() ||
         static_cast<size_t>(k) >= tagsToFind.size())
         return;
     std::vector<NArrow>& list = arrows[static_cast<size_t>(k)];
-    const std::vector<platform::GameObject*> found =
-        gameObject().world().FindGameObjectsWithTag(tagsToFind[static_cast<size_t>(k)]);
+    std::vector<platform::GameObject*>& found = found_;
+    gameObject().world().FindGameObjectsWithTag(tagsToFind[static_cast<size_t>(k)], found);
     size_t i = 0;
     for (; i < found.size(); ++i) {
         if (i < list.size() && !list[i].tar) {
@@ -94,7 +127,7 @@ void TargetArrowsText::FixArrowList(int k) {
             if (made.sprite) made.sprite->SetName("Arrow " + std::to_string(i));
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::move(made));
         }
-        PositionArrow(list[i]);
+        PositionArrow(list[i], view);
     }
     if (list.size() > found.size()) {
         if (list[i].sprite) platform::Destroy(list[i].sprite);
@@ -116,12 +149,9 @@ NArrow TargetArrowsText::MakeArrow(platform::GameObject& target, const platform:
     return NArrow(arrow, target, 0.f);
 }
 
-void TargetArrowsText::Show(NArrow& arrow, bool visible) {
-    platform::GameObject* o = arrow.sprite.Get();
-    if (!o) return;
-    if (auto* image = o->GetComponent<platform::Image>()) image->SetEnabled(visible);
-    if (auto* label = o->GetComponentInChildren<platform::StyledText>(true))
-        label->SetEnabled(visible);
+void TargetArrowsText::Show(platform::Image* image, platform::StyledText* label, bool visible) {
+    if (image) image->SetEnabled(visible);
+    if (label) label->SetEnabled(visible);
 }
 
 glm::vec2 TargetArrowsText::ProjectToEdge(float x, float y) const {
@@ -141,37 +171,42 @@ glm::vec2 TargetArrowsText::ProjectToEdge(float x, float y) const {
 }
 
 void TargetArrowsText::PositionArrow(NArrow& arrow) {
+    View view;
+    if (MakeView(view)) PositionArrow(arrow, view);
+}
+
+void TargetArrowsText::PositionArrow(NArrow& arrow, const View& view) {
     platform::GameObject* o = arrow.sprite.Get();
     platform::GameObject* target = arrow.tar.Get();
     platform::Camera* camera = cam.Get();
     if (!o || !target || !camera || !canvas) return;
-    const platform::Canvas::Rect r = canvas->pixelRect();
-    const float W = r.width, H = r.height;
+    const float W = view.W, H = view.H;
     xCenter = W / 2.f;
     yCenter = H / 2.f;
     halfSize = size / 2.f;
     screenSlope = H / W;
 
-    const float a = (hoverAngle - 180.f) / kDegrees;
-    const float c = std::cos(a), s = std::sin(a);
-    const platform::Transform& view = camera->transform();
+    const float c = view.c, s = view.s;
     const glm::vec3 at = target->transform().position();
-    const glm::vec3 hover = at + (c * view.right() + s * view.up()) * distanceAbove;
+    const glm::vec3 hover = at + view.hoverOffset;
     const glm::vec3 vh = camera->WorldToViewportPoint(hover);
     const glm::vec3 vt = camera->WorldToViewportPoint(at);
 
+    platform::Image* image = o->GetComponent<platform::Image>();
+    platform::StyledText* label = o->GetComponentInChildren<platform::StyledText>(true);
     // The label is refreshed whether the arrow then shows or not; with no player it is blank.
-    if (auto* label = o->GetComponentInChildren<platform::StyledText>(true)) {
-        const platform::GameObject* player = gameObject().world().FindWithTag("Player");
-        label->text =
-            player ? Metres(glm::distance(player->transform().position(), at)) : std::string();
+    if (label) {
+        if (view.player)
+            WriteMetres(label->text, glm::distance(view.playerPosition, at));
+        else
+            label->text.clear();
     }
 
     const bool targetOnScreen =
         vt.x >= 0.f && vt.x <= 1.f && vt.y >= 0.f && vt.y <= 1.f && vt.z > 0.f;
     glm::vec3 v = projectFromHoverPoint || targetOnScreen ? vh : vt;
     if (v.z == 0.f || !Finite(v.x) || !Finite(v.y) || !Finite(v.z)) {
-        Show(arrow, false);
+        Show(image, label, false);
         return;
     }
     if (v.z < 0.f) {
@@ -182,7 +217,7 @@ void TargetArrowsText::PositionArrow(NArrow& arrow) {
             return static_cast<double>(u) >= 0.5 - t && static_cast<double>(u) <= 0.5 + t;
         };
         if (inBand(v.x) || inBand(v.y)) {
-            Show(arrow, false);
+            Show(image, label, false);
             return;
         }
     }
@@ -192,14 +227,14 @@ void TargetArrowsText::PositionArrow(NArrow& arrow) {
     float turn;
     if (v.z > 0.f && sx >= 0.f && sx <= W && sy >= 0.f && sy <= H) {
         if (!hoverOnScreen) {
-            Show(arrow, false);
+            Show(image, label, false);
             return;
         }
         place = {sx + c * halfSize, sy + s * halfSize};
         turn = hoverAngle;
     } else {
         if (!projectToEdge) {
-            Show(arrow, false);
+            Show(image, label, false);
             return;
         }
         if (projectFromHoverPoint) {
@@ -211,11 +246,11 @@ void TargetArrowsText::PositionArrow(NArrow& arrow) {
         place = ProjectToEdge(sx, sy);
     }
     if (!Finite(place.x) || !Finite(place.y) || !Finite(turn)) {
-        Show(arrow, false);
+        Show(image, label, false);
         return;
     }
-    Show(arrow, true);
-    if (auto* image = o->GetComponent<platform::Image>()) image->size = {size, size};
+    Show(image, label, true);
+    if (image) image->size = {size, size};
     o->transform().SetPositionAndRotation({place.x, place.y, 0.f},
                                           glm::angleAxis(turn / kDegrees, glm::vec3(0, 0, 1)));
 }

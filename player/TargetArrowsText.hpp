@@ -13,6 +13,11 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Sprite.hpp"
 
+namespace platform {
+class Image;
+class StyledText;
+}  // namespace platform
+
 namespace game {
 
 // One arrow: its object and its target.
@@ -63,10 +68,23 @@ class TargetArrowsText : public platform::Component {
     static void Messages(platform::MessageTable& t);
 
   private:
+    // What every arrow of one pass shares: the canvas size, the hover direction, the camera's
+    // axes and the player's position.
+    struct View {
+        float W = 0.f, H = 0.f;
+        float c = 0.f, s = 0.f;
+        glm::vec3 hoverOffset{0.f};
+        const platform::GameObject* player = nullptr;
+        glm::vec3 playerPosition{0.f};
+    };
     void Setup();
+    bool MakeView(View& view) const;
+    void FixArrowList(int k, const View& view);
+    void PositionArrow(NArrow& arrow, const View& view);
     NArrow MakeArrow(platform::GameObject& target, const platform::Sprite& sprite);
-    void Show(NArrow& arrow, bool visible);
+    static void Show(platform::Image* image, platform::StyledText* label, bool visible);
     bool setUp_ = false;
+    std::vector<platform::GameObject*> found_;  // kept for its capacity
 };
 
 }  // namespace game

@@ -22,6 +22,11 @@ std::string ReadableTypeName(const char* mangled) {
     return name;
 }
 
+uint32_t detail::NextAskedTypeNumber() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Component::~Component() = default;
 
 Transform& Component::transform() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/Messages.hpp"
 
@@ -35,11 +36,27 @@ constexpr bool HasAll(CallbackBits set, CallbackBits bits) {
     return (set & bits) == bits;
 }
 
+// Answers of "is a component of this class a T", by the asked type's number.
+enum class IsA : uint8_t { kUnknown, kNo, kYes };
+
 struct ComponentType {
     std::string name;
     CallbackBits callbacks = CallbackBits::kNone;
     MessageTable messages;
+    // Learnt from the first component asked: every component of one class answers alike, so
+    // lookups by type need no cast per candidate.
+    mutable std::vector<IsA> isA;
 };
+
+namespace detail {
+uint32_t NextAskedTypeNumber();
+// A small number per type that components are looked up by, handed out on first use.
+template <class T>
+uint32_t AskedTypeNumber() {
+    static const uint32_t number = NextAskedTypeNumber();
+    return number;
+}
+}  // namespace detail
 
 std::string ReadableTypeName(const char* mangled);
 

@@ -47,15 +47,33 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // The component as a T, or null: what its class answered before, else one cast that its
+    // class remembers.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (requires { static_cast<T*>(c); }) {
+            const ComponentType* type = c->type_;
+            if (!type) return dynamic_cast<T*>(c);
+            const uint32_t asked = detail::AskedTypeNumber<T>();
+            if (asked < type->isA.size() && type->isA[asked] != IsA::kUnknown)
+                return type->isA[asked] == IsA::kYes ? static_cast<T*>(c) : nullptr;
+            T* t = dynamic_cast<T*>(c);
+            if (asked >= type->isA.size()) type->isA.resize(asked + 1, IsA::kUnknown);
+            type->isA[asked] = t ? IsA::kYes : IsA::kNo;
+            return t;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
     }
     // Self first, then children depth first; inactive objects only when asked.
     template <class T>
@@ -92,7 +110,7 @@ class GameObject final : public Object {
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         for (Transform* child : transform_->children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }

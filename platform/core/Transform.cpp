@@ -111,6 +111,15 @@ void Transform::SetRotation(const glm::quat& world) {
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     // Both or neither.
     if (!Accepts("rotation", r) || !Accepts("position", p)) return;
+    if (!parent_) {
+        // One change for both: the hierarchy below is marked once.
+        // A rotation that does not normalise (zero) is refused alone, as SetRotation would.
+        const glm::quat n = glm::normalize(r);
+        if (Accepts("rotation", n)) localRotation_ = n;
+        localPosition_ = p;
+        MarkDirty();
+        return;
+    }
     SetRotation(r);
     SetPosition(p);
 }

@@ -10,6 +10,11 @@ namespace platform {
 
 World* World::current_ = nullptr;
 
+size_t detail::NextModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 namespace {
 constexpr int kPersistentScene = -100;
 constexpr int kAllScenes = -101;
@@ -98,18 +103,23 @@ World& World::Current() {
 // ---------------------------------------------------------------- call lists
 
 void World::CallList::Add(Component* c, int& slot) {
-    if (slot >= 0) return;
+    if (slot >= 0) {
+        items[static_cast<size_t>(slot)].live = true;
+        return;
+    }
     slot = static_cast<int>(items.size());
-    items.push_back(c);
+    items.push_back({c, true});
 }
 
 void World::CallList::Park(int slot) {
-    if (slot >= 0) dirty = true;
+    if (slot < 0) return;
+    items[static_cast<size_t>(slot)].live = false;
+    dirty = true;
 }
 
 void World::CallList::Remove(int& slot) {
     if (slot < 0) return;
-    items[static_cast<size_t>(slot)] = nullptr;
+    items[static_cast<size_t>(slot)] = {nullptr, false};
     slot = -1;
     dirty = true;
 }
@@ -117,14 +127,14 @@ void World::CallList::Remove(int& slot) {
 void World::CallList::Compact(int listIndex) {
     if (!dirty || iterating) return;
     size_t out = 0;
-    for (Component* c : items) {
-        if (!c) continue;
-        if (!IsLive(*c)) {
-            c->slots_[listIndex] = -1;
+    for (const ListEntry& e : items) {
+        if (!e.component) continue;
+        if (!e.live) {
+            e.component->slots_[listIndex] = -1;
             continue;
         }
-        c->slots_[listIndex] = static_cast<int>(out);
-        items[out++] = c;
+        e.component->slots_[listIndex] = static_cast<int>(out);
+        items[out++] = e;
     }
     items.resize(out);
     dirty = false;
@@ -151,14 +161,16 @@ void World::RemoveFromCallLists(Component& c) {
     for (int i = 0; i < 4; ++i) lists_[i].Remove(c.slots_[i]);
 }
 
-void World::RunCallList(int listIndex, const char* name, void (Component::*callback)()) {
+template <void (Component::*Callback)()>
+void World::RunCallList(int listIndex, std::string_view name) {
     CallList& list = lists_[listIndex];
     ++list.iterating;
-    // One call per pass: a component that joins during the pass waits for the next one.
+    // One call per pass: a component that joins during the pass waits for the next one. Read by
+    // index: a callback may add entries, which moves the storage.
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
-        if (c && IsLive(*c)) Guarded(c, name, [c, callback] { (c->*callback)(); });
+        const ListEntry e = list.items[i];
+        if (e.live) Guarded(e.component, name, [c = e.component] { (c->*Callback)(); });
     }
     --list.iterating;
     list.Compact(listIndex);
@@ -554,12 +566,17 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = tags_.find(tag);
-    if (it == tags_.end()) return out;
+    if (it == tags_.end()) return;
     it->second.ForEach([&](GameObject& o) {
         if (o.activeInHierarchy()) out.push_back(&o);
     });
-    return out;
 }
 
 void World::IndexComponent(Component& c) {
@@ -769,7 +786,7 @@ void World::RunFrame(float deltaSeconds) {
         accumulator_ -= kFixedDeltaTime;
         fixedTime_ += kFixedDeltaTime;
         inFixedStep_ = true;
-        RunCallList(1, "OnFixedUpdate", &Component::OnFixedUpdate);
+        RunCallList<&Component::OnFixedUpdate>(1, "OnFixedUpdate");
         RunModules("PhysicsStep", [](EngineModule& m) { m.PhysicsStep(kFixedDeltaTime); });
         RunPendingStarts();
         inFixedStep_ = false;
@@ -780,7 +797,7 @@ void World::RunFrame(float deltaSeconds) {
 
     // 5. UI events, then per-frame callbacks
     RunModules("UiEvents", [](EngineModule& m) { m.UiEvents(); });
-    RunCallList(0, "OnUpdate", &Component::OnUpdate);
+    RunCallList<&Component::OnUpdate>(0, "OnUpdate");
 
     // 6. timers, then routines
     RunTimers();
@@ -790,8 +807,8 @@ void World::RunFrame(float deltaSeconds) {
     RunModules("AnimationUpdate", [this](EngineModule& m) { m.AnimationUpdate(deltaTime_); });
 
     // 8. late callbacks, then the platform's late components
-    RunCallList(2, "OnLateUpdate", &Component::OnLateUpdate);
-    RunCallList(3, "OnPlatformLateUpdate", &Component::OnPlatformLateUpdate);
+    RunCallList<&Component::OnLateUpdate>(2, "OnLateUpdate");
+    RunCallList<&Component::OnPlatformLateUpdate>(3, "OnPlatformLateUpdate");
 
     // 9. deferred destroys, end-of-frame routines, module end of frame
     ProcessDestroys();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,6 +31,18 @@ struct Template {
 };
 
 using SceneBuilder = std::function<void(World&)>;
+
+namespace detail {
+size_t NextModuleSlot();
+// A small number per module type, handed out on first use.
+template <class M>
+struct ModuleSlot {
+    static size_t Id() {
+        static const size_t id = NextModuleSlot();
+        return id;
+    }
+};
+}  // namespace detail
 
 class World {
   public:
@@ -61,6 +72,7 @@ class World {
     // Active objects only, in creation order.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     // The first object made that is active and has a T (or a class derived from it); that
     // object's first such component.
     template <class T>
@@ -91,7 +103,9 @@ class World {
     void Frame(float deltaSeconds);  // refused while locked (called from inside a frame)
     // Something covering the whole game (a full-screen ad) takes each supplied frame time while
     // it returns true, and that frame does not run: game time and every step stand still.
-    void SetFrameHold(std::function<bool(float deltaSeconds)> hold) { frameHold_ = std::move(hold); }
+    void SetFrameHold(std::function<bool(float deltaSeconds)> hold) {
+        frameHold_ = std::move(hold);
+    }
     // True while a frame (steps 1 to 9) or a scene load runs: calls that free or rebuild what
     // those walk are refused then.
     bool locked() const { return lockDepth_ > 0; }
@@ -115,20 +129,23 @@ class World {
     uint64_t fixedStepCount() const { return fixedSteps_; }
 
     // --- modules ---
+    // Each module type has its own slot, so the hot lookups (the screen size, physics) are an
+    // index, not a hash of the type's name.
     template <class M>
     M& Module() {
-        auto it = moduleIndex_.find(std::type_index(typeid(M)));
-        if (it != moduleIndex_.end()) return static_cast<M&>(*it->second);
+        const size_t id = detail::ModuleSlot<M>::Id();
+        if (id < moduleSlots_.size() && moduleSlots_[id]) return static_cast<M&>(*moduleSlots_[id]);
         auto owned = std::make_unique<M>(*this);
         M& ref = *owned;
-        moduleIndex_[std::type_index(typeid(M))] = owned.get();
+        if (id >= moduleSlots_.size()) moduleSlots_.resize(id + 1, nullptr);
+        moduleSlots_[id] = owned.get();
         modules_.push_back(std::move(owned));
         return ref;
     }
     template <class M>
     M* FindModule() const {
-        auto it = moduleIndex_.find(std::type_index(typeid(M)));
-        return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+        const size_t id = detail::ModuleSlot<M>::Id();
+        return id < moduleSlots_.size() ? static_cast<M*>(moduleSlots_[id]) : nullptr;
     }
 
     // --- by-name calls ---
@@ -163,13 +180,19 @@ class World {
     friend class Transform;
     friend void detail::SetWait(RoutineState&, WaitKind, double, std::function<bool()>);
 
+    // A component's entry carries its liveness (started and enabled), so a pass reads only the
+    // list: the components' own flags stay out of the loop.
+    struct ListEntry {
+        Component* component;  // null once freed
+        bool live;
+    };
     struct CallList {
-        std::vector<Component*> items;
+        std::vector<ListEntry> items;
         int iterating = 0;
         bool dirty = false;
-        void Add(Component* c, int& slot);
-        void Park(int slot);     // switched off: skipped, dropped at the next compaction
-        void Remove(int& slot);  // freed: cleared at once
+        void Add(Component* c, int& slot);  // joins, or goes live again in its old place
+        void Park(int slot);                // switched off: skipped, dropped at the next compaction
+        void Remove(int& slot);             // freed: cleared at once
         void Compact(int listIndex);
     };
     struct Timer {
@@ -219,7 +242,8 @@ class World {
     static bool IsLive(const Component& c);
     void UpdateCallLists(Component& c);
     void RemoveFromCallLists(Component& c);
-    void RunCallList(int listIndex, const char* name, void (Component::*callback)());
+    template <void (Component::*Callback)()>
+    void RunCallList(int listIndex, std::string_view name);
     void ProcessDestroys();
     void FreeObject(GameObject& o);
     void FreeComponent(Component& c);
@@ -313,7 +337,7 @@ class World {
 
     RepeatedFault faults_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+    std::vector<EngineModule*> moduleSlots_;  // by module type's slot; null: not made yet
 
     uint64_t frame_ = 0, fixedSteps_ = 0;
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;

@@ -172,6 +172,13 @@ int NavMesh::polygonCount() const {
     return impl_->polys;
 }
 
+dtNavMesh* NavMesh::detourMesh() const {
+    return impl_->mesh;
+}
+dtCrowd* NavMesh::detourCrowd() const {
+    return impl_->crowd;
+}
+
 size_t NavMesh::agentCount() const {
     return size_t(std::count_if(agents_.begin(), agents_.end(), [](auto* a) { return a; }));
 }
@@ -845,7 +852,6 @@ void NavMesh::PhysicsStep(float dt) {
         const glm::vec3 vel(ag->vel[0], ag->vel[1], ag->vel[2]);
         a->velocity_ = vel;
         Transform& tr = a->transform();
-        if (Finite(pos)) tr.SetPosition(pos);
         if (a->hasPath_) {
             const float stop = std::max(Sane(a->stoppingDistance, 0.f), settings.arriveDistance);
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan &&
@@ -862,7 +868,7 @@ void NavMesh::PhysicsStep(float dt) {
                 a->hasPath_ = false;
             }
         }
-        // Faces its motion, turning at most its angular speed.
+        // Faces its motion, turning at most its angular speed; the pose is written once.
         const glm::vec2 flat(a->velocity_.x, a->velocity_.z);
         if (a->updateRotation && glm::dot(flat, flat) > 1e-4f) {
             const float want = std::atan2(flat.x, flat.y);
@@ -873,7 +879,13 @@ void NavMesh::PhysicsStep(float dt) {
             while (delta < -glm::pi<float>()) delta += 2.f * glm::pi<float>();
             const float maxTurn = glm::radians(Sane(a->angularSpeed, 0.f)) * dt;
             delta = std::clamp(delta, -maxTurn, maxTurn);
-            tr.SetRotation(glm::angleAxis(have + delta, glm::vec3(0.f, 1.f, 0.f)));
+            const glm::quat turned = glm::angleAxis(have + delta, glm::vec3(0.f, 1.f, 0.f));
+            if (Finite(pos))
+                tr.SetPositionAndRotation(pos, turned);
+            else
+                tr.SetRotation(turned);
+        } else if (Finite(pos)) {
+            tr.SetPosition(pos);
         }
     }
 }

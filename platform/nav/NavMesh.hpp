@@ -9,6 +9,9 @@
 
 #include "platform/core/EngineModule.hpp"
 
+class dtCrowd;
+class dtNavMesh;
+
 namespace platform {
 
 class NavMeshAgent;
@@ -74,6 +77,10 @@ class NavMesh : public EngineModule {
     bool Sample(const glm::vec3& p, glm::vec3& onMesh, float maxDistance);
 
     size_t agentCount() const;  // agents in the crowd
+    // Detour's own mesh and crowd (null before a build), for benchmarks that set our costs
+    // beside Detour's on the same level.
+    dtNavMesh* detourMesh() const;
+    dtCrowd* detourCrowd() const;
 
     void PhysicsStep(float dt) override;
     void SceneUnloaded() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.hpp"
@@ -56,18 +57,44 @@ glm::mat4 Camera::CameraToWorld() const {
     return glm::translate(glm::mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
 }
 
+void Camera::Refresh() const {
+    Cached& c = cached_;
+    const uint64_t pose = transform().version();
+    const int width = pixelWidth(), height = pixelHeight();
+    // Compared as bits: a NaN setting must not read as changed every time (nor as unchanged).
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (c.valid && c.pose == pose && c.width == width && c.height == height &&
+        same(c.fieldOfView, fieldOfView) && same(c.nearClipPlane, nearClipPlane) &&
+        same(c.farClipPlane, farClipPlane))
+        return;
+    c.valid = true;
+    c.pose = pose;
+    c.width = width;
+    c.height = height;
+    c.fieldOfView = fieldOfView;
+    c.nearClipPlane = nearClipPlane;
+    c.farClipPlane = farClipPlane;
+    c.worldToCamera = glm::inverse(CameraToWorld());
+    const Lens lens = UsedLens();
+    c.projection = glm::perspectiveLH_NO(lens.fovRadians,
+                                         static_cast<float>(width) / static_cast<float>(height),
+                                         lens.nearZ, lens.farZ);
+}
+
 glm::mat4 Camera::worldToCameraMatrix() const {
-    return glm::inverse(CameraToWorld());
+    Refresh();
+    return cached_.worldToCamera;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    const Lens lens = UsedLens();
-    return glm::perspectiveLH_NO(lens.fovRadians, aspect(), lens.nearZ, lens.farZ);
+    Refresh();
+    return cached_.projection;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.f);
-    const glm::vec4 clip = projectionMatrix() * view;
+    Refresh();
+    const glm::vec4 view = cached_.worldToCamera * glm::vec4(world, 1.f);
+    const glm::vec4 clip = cached_.projection * view;
     if (clip.w == 0.f) return {0.5f, 0.5f, 0.f};
     return {clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, view.z};
 }

@@ -47,8 +47,19 @@ class Camera : public Component {
     // The settings as used: a bad value is logged once per camera and replaced by a safe one.
     Lens UsedLens() const;
     glm::mat4 CameraToWorld() const;
+    // The two matrices, made again only when the pose, the lens or the screen changed since.
+    void Refresh() const;
 
     mutable bool warned_ = false;
+    struct Cached {
+        bool valid = false;
+        uint64_t pose = 0;  // the transform's version
+        float fieldOfView = 0.f, nearClipPlane = 0.f, farClipPlane = 0.f;
+        int width = 0, height = 0;
+        glm::mat4 worldToCamera{1.f};
+        glm::mat4 projection{1.f};
+    };
+    mutable Cached cached_;
 };
 
 }  // namespace platform

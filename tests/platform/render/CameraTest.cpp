@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/core/GameObject.hpp"
@@ -131,6 +132,61 @@ TEST_F(CameraTest, BadLensSettingsWarnOnceAndStillProject) {
             EXPECT_TRUE(std::isfinite(r.origin.x) && std::isfinite(r.direction.z));
         }
         EXPECT_EQ(log.Texts(platform::LogLevel::Warning).size(), 1u) << c.fov << " " << c.nearZ;
+    }
+}
+
+// The camera keeps its matrices between calls: every change to what they are made of shows at
+// the next call, as a camera made fresh in the new state would give it.
+TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseLensAndScreen) {
+    auto& rig = testing_support::MakeObject("rig");
+    auto& go = testing_support::MakeObject("cam", &rig.transform());
+    Camera& cam = go.AddComponent<Camera>();
+    const glm::vec3 probe(1.5f, -0.5f, 12.f);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"its own move",
+         [&] {
+             go.transform().SetPosition({2, 1, -3});
+         }},
+        {"its own turn",
+         [&] { go.transform().SetRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0))); }},
+        {"its parent's move",
+         [&] {
+             rig.transform().SetPosition({-4, 0, 1});
+         }},
+        {"its parent's turn",
+         [&] { rig.transform().SetRotation(glm::angleAxis(-0.2f, glm::vec3(1, 0, 0))); }},
+        {"a reparenting", [&] { go.transform().SetParent(nullptr, false); }},
+        {"the field of view", [&] { cam.fieldOfView = 35.f; }},
+        {"the near plane", [&] { cam.nearClipPlane = 2.f; }},
+        {"the far plane", [&] { cam.farClipPlane = 40.f; }},
+        {"the screen size", [&] { Screen::SetResolution(800, 800); }},
+    };
+    for (const Change& c : changes) {
+        const glm::vec3 before = cam.WorldToViewportPoint(probe);
+        const glm::mat4 projectionBefore = cam.projectionMatrix();
+        c.apply();
+        Camera& fresh = MakeCamera(go.transform().position(), go.transform().rotation());
+        fresh.fieldOfView = cam.fieldOfView;
+        fresh.nearClipPlane = cam.nearClipPlane;
+        fresh.farClipPlane = cam.farClipPlane;
+        const glm::vec3 after = cam.WorldToViewportPoint(probe);
+        ExpectNear(after, fresh.WorldToViewportPoint(probe), 1e-5f, c.what);
+        ExpectNear(cam.ScreenToWorldPoint({10, 20, 5}), fresh.ScreenToWorldPoint({10, 20, 5}),
+                   1e-4f, c.what);
+        const bool lensChanged = cam.projectionMatrix() != projectionBefore;
+        EXPECT_TRUE(glm::distance(before, after) > 1e-3f || lensChanged) << c.what;
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_NEAR(cam.worldToCameraMatrix()[col][row],
+                            fresh.worldToCameraMatrix()[col][row], 1e-5f)
+                    << c.what;
+                EXPECT_EQ(cam.projectionMatrix()[col][row], fresh.projectionMatrix()[col][row])
+                    << c.what;
+            }
     }
 }
 

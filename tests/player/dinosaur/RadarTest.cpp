@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,56 @@ TEST(RadarArrows, ArrowsFollowTheirTargetsAcrossTheScreenEdge) {
         EXPECT_LE(drawn[0].position.x, 1265.f + 0.01f);
     }
     EXPECT_EQ(s.List(0).size(), 1u);  // the same arrow all along
+}
+
+// What all arrows of a frame share (the camera, the screen, the player) is read again each frame.
+TEST(RadarArrows, EachFrameTheArrowsFollowTheCameraTheScreenAndThePlayer) {
+    RadarScene s;
+    s.Target("Ally", {0, 0, 20});
+    s.tw.Frame();
+    ASSERT_EQ(s.Drawn().size(), 2u);
+    EXPECT_NEAR(s.Drawn()[0].position.x, 640.f, 0.01f);
+    EXPECT_EQ(s.Drawn()[1].text, "20M");
+
+    struct Step {
+        std::function<void()> change;
+        float x;  // the arrow's expected screen x
+        const char* label;
+        const char* what;
+    };
+    const Step steps[] = {
+        {[&] {
+             s.cam->transform().SetPosition({-2, 0, 0});
+         },
+         -1.f, "20M", "the camera moved"},
+        {[&] {
+             s.cam->transform().SetPosition({0, 0, 0});
+         },
+         640.f, "20M", "and back"},
+        {[&] { platform::Screen::SetResolution(800, 600); }, 400.f, "20M", "the screen resized"},
+        {[&] {
+             s.player->transform().SetPosition({0, 0, 7.5f});
+         },
+         400.f, "12M", "the player moved"},
+        {[&] { s.cam->fieldOfView = 30.f; }, 400.f, "12M", "the lens changed"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        s.tw.Frame();
+        const auto drawn = s.Drawn();
+        ASSERT_EQ(drawn.size(), 2u);
+        // Exactly where a fresh reading of the camera puts the hover point.
+        const glm::vec3 hover = s.cam->WorldToScreenPoint({0, 1, 20});
+        if (step.x >= 0.f) {
+            EXPECT_NEAR(drawn[0].position.x, step.x, 0.01f);
+        } else {
+            EXPECT_GT(drawn[0].position.x, 640.f + 1.f);
+        }
+        EXPECT_NEAR(drawn[0].position.x, hover.x, 0.01f);
+        EXPECT_NEAR(drawn[0].position.y, hover.y + 15.f, 0.01f);
+        EXPECT_EQ(drawn[1].text, step.label);
+    }
 }
 
 TEST(RadarArrows, BehindTheCameraTheBlindSpotHidesAndTheRestPointFromTheEdge) {
