@@ -123,7 +123,9 @@ GameObject& BuildTouchRig(GameObject& hud, TrexButtonController& controls, UIMan
     prompt.AddComponent<AttackImageController>();
     ui.AttackButton = attack.gameObject();
 
-    ButtonOn(rig, "RoarButton");  // unbound: the super-power buttons are the roar controls
+    // The roar control: the roar starts whenever it is pressed; the super-power buttons that
+    // show when the cooldown is over start the same roar.
+    ButtonOn(rig, "RoarButton").onClick.AddBinding(target, "OnRoarButtonEnter");
     Button& radar = ButtonOn(rig, "RadarButton");
     radar.onPointerDown.AddBinding(target, "OnRadarPreesed");
     radar.gameObject().AddComponent<AudioSource>().clip = AudioClip{"RadarReady", 0.6f};

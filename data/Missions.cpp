@@ -203,8 +203,9 @@ void BuildMissions(GameObject& game, UIManager& hud) {
 
 void DescribeMissions(std::ostream& out) {
     if (const PlayerLevelManager* levels = PlayerLevelManager::instance.Get())
-        out << "player level: " << levels->playerLevel + 1 << ", experience "
-            << levels->experiencePoints << " of " << levels->experiencePointsPerLevelUp << "\n";
+        out << "player level: " << PlayerLevelManager::ShownLevel(levels->playerLevel)
+            << ", experience " << levels->experiencePoints << " of "
+            << levels->experiencePointsPerLevelUp << "\n";
     out << "save kit: " << PlayerLevelManager::kLevelKey << " "
         << (SaveKit::KeyExists(PlayerLevelManager::kLevelKey)
                 ? std::to_string(SaveKit::LoadInt(PlayerLevelManager::kLevelKey))

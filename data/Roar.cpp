@@ -62,6 +62,9 @@ void BuildRoar(GameObject& game, TrexButtonController& controls, UIManager& hud)
     ring.AddComponent<Image>().sprite = Sprite{"SuperPowerRing"};
     GameObject& panel = Child(controlsParent, "SuperPowers");
     controls.OrignalObjects = {ring, panel};
+    // The roar control too, so a roar is not started again while it runs.
+    if (Transform* roarButton = controlsParent.transform().Find("RoarButton"))
+        controls.OrignalObjects.emplace_back(roarButton->gameObject());
 
     auto& power = Child(game, "SuperPower").AddComponent<SuperPowerManager>();
     power.max = kSuperPowerCooldown;

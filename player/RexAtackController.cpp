@@ -5,6 +5,7 @@
 #include "AdsManager/AdsManager.hpp"
 #include "menus/RexNameManger.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/math/Scalar.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "player/AimController.hpp"
@@ -87,7 +88,7 @@ void RexAtackController::OnTriggerEnter(platform::Collider& other) {
     } else if (o.CompareTag("Artefact")) {
         auto* pay = o.GetComponent<CoinScore>();
         if (!pay) return Skip(o, "has no CoinScore");
-        totalArtefactCount += 1;
+        totalArtefactCount = platform::SaturatingIncrement(totalArtefactCount);
         platform::Prefs::SetInt(PlayerAchivementKeyHashed, totalArtefactCount);
         if (totalArtefactCount >= PlayerAchivementArtifactScore) {
             AchivementManger* achievements = AchivementManger::instance.Get();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/math/Scalar.hpp"
 #include "platform/storage/Prefs.hpp"
 
 namespace game {
@@ -33,14 +34,14 @@ void SpecialAbilityKillCounter::LoadOnce() {
 
 void SpecialAbilityKillCounter::AddAllyDinoKill() {
     LoadOnce();
-    ++allyDinosKilled;
+    allyDinosKilled = platform::SaturatingIncrement(allyDinosKilled);
     Prefs::SetInt(AllyDinosKilledKey, allyDinosKilled);
     Prefs::Save();
 }
 
 void SpecialAbilityKillCounter::AddPredatorDinoKill() {
     LoadOnce();
-    ++predatorDinosKilled;
+    predatorDinosKilled = platform::SaturatingIncrement(predatorDinosKilled);
     Prefs::SetInt(PredatorDinosKilledKey, predatorDinosKilled);
     Prefs::Save();
 }

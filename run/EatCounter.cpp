@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.hpp"
+#include "platform/math/Scalar.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "run/AchievementIds.hpp"
 #include "run/AchivementManger.hpp"
@@ -101,10 +102,11 @@ void EatCounter::LoadDinosaur(int index) {
 
 void EatCounter::AddEat() {
     FollowPlayedDinosaur();
-    ++eatCount;
-    ++totalEatCount;
+    // Held at the int's maximum: a counter stored over many runs must not overflow.
+    eatCount = platform::SaturatingIncrement(eatCount);
+    totalEatCount = platform::SaturatingIncrement(totalEatCount);
     if (dinosaur_ >= 0) {
-        ++eatCountForPlayer;
+        eatCountForPlayer = platform::SaturatingIncrement(eatCountForPlayer);
         highestEatCountForPlayer = std::max(highestEatCountForPlayer, eatCountForPlayer);
         if (eatCountForPlayer > PlayerEatAchivCountScore &&
             Prefs::GetInt(PlayerEatAchivCountKey, 0) != AchivementManger::kReportedMark)
@@ -116,9 +118,9 @@ void EatCounter::AddEat() {
 
 void EatCounter::AddEnemyEat() {
     FollowPlayedDinosaur();
-    ++enemyEatCount;
+    enemyEatCount = platform::SaturatingIncrement(enemyEatCount);
     if (dinosaur_ >= 0) {
-        ++enemyTotalEatCount;
+        enemyTotalEatCount = platform::SaturatingIncrement(enemyTotalEatCount);
         // This run's count, not the stored total.
         if (enemyEatCount > PlayerEnemyCountAchivScore &&
             Prefs::GetInt(PlayerEnemyCountAchivKey, 0) != AchivementManger::kReportedMark)

@@ -2,6 +2,7 @@
 
 #include "platform/ai/AnimalAI.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
+#include "world/EnemyDemageHandler.hpp"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void EnemyDeactivator::Messages(platform::MessageTable& t) {
     t.Add("Deactivate", &EnemyDeactivator::Deactivate);
     t.Add("DeactivateForMission", &EnemyDeactivator::DeactivateForMission);
     t.Add("Reactivate", &EnemyDeactivator::Reactivate);
+    t.Add("RemoveGrabbed", &EnemyDeactivator::RemoveGrabbed);
 }
 
 void EnemyDeactivator::OnCreate() {
@@ -45,7 +47,17 @@ void EnemyDeactivator::SetSteering(bool on) {
 void EnemyDeactivator::Deactivate() {
     if (isBigDino) return;
     SetSteering(false);
-    platform::Destroy(gameObject(), 3.f);
+    // A second grab before the removal does not put it off.
+    if (!IsInvoking("RemoveGrabbed")) Invoke("RemoveGrabbed", kGrabRemoveDelay);
+}
+
+void EnemyDeactivator::RemoveGrabbed() {
+    platform::GameObject& o = gameObject();
+    EnemyDemageHandler* life = o.GetComponent<EnemyDemageHandler>();
+    if (!life) life = o.GetComponentInChildren<EnemyDemageHandler>(true);
+    // Unless its bite killed it, its spawner would otherwise never replace it.
+    if (life) life->LeaveWithoutReward();
+    platform::Destroy(o);
 }
 
 void EnemyDeactivator::DeactivateForMission(bool val) {

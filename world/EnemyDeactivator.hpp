@@ -17,9 +17,14 @@ class EnemyDeactivator : public platform::Component {
     platform::Ref<platform::Transform> RefrenceMouth;
     bool isMissionDino = false;  // placed by a mission fight
 
+    static constexpr float kGrabRemoveDelay = 3.f;
+
     void OnCreate() override;
 
+    // Steering off and, unless a big dinosaur, taken away 3 s later (the grab).
     void Deactivate();
+    // The grab's removal: a prey that outlived its bite leaves as its kind's death would count.
+    void RemoveGrabbed();
     // false freezes a waiting fight enemy in its idle loop, true wakes it.
     void DeactivateForMission(bool val);
     void Reactivate();

@@ -40,6 +40,17 @@ void Missing(const platform::GameObject& o, const char* manager, const char* ste
                  step + " is skipped.");
 }
 
+// The rotation a template gives its root, read from a copy built switched off (so nothing of it
+// comes to life) and dropped at the end of the frame.
+glm::quat TemplateRotation(const platform::Template& t) {
+    platform::GameObject& holder = platform::World::Current().CreateObject("TemplatePose");
+    holder.SetActive(false);
+    const platform::Ref<platform::GameObject> copy = platform::Instantiate(t, &holder.transform());
+    const glm::quat turn = copy ? copy->transform().localRotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+    platform::Destroy(holder);
+    return turn;
+}
+
 }  // namespace
 
 std::string EnemyDemageHandler::GemAchievementId(int32_t dinosaurIndex) {
@@ -201,7 +212,8 @@ void EnemyDemageHandler::PayGem() {
                             : platform::Prefs::GetInt(PlayerAchivementGemKeyHashed, 0);
     if (UIManager* hud = UIManager::instance.Get()) hud->AddGems();
     if (PlayerAchivementGemKey.empty()) return;
-    if (counter + 1 < PlayerAchivementGemScore) {
+    // Widened: a stored counter at the int's limit is past any target.
+    if (int64_t{counter} + 1 < PlayerAchivementGemScore) {
         platform::Prefs::SetInt(PlayerAchivementGemKeyHashed, counter + 1);
         platform::Prefs::Save();
         return;
@@ -233,12 +245,11 @@ void EnemyDemageHandler::InitEffect(int32_t particlenumber) {
         return;
     }
     const platform::Template* made = effects->GetParticle(particlenumber);
-    effects->GetParticle(0);  // the template whose rotation it takes: a hand-out too
+    // Effect 0's template gives the rotation, whichever effect is made: a hand-out too.
+    const platform::Template* turned = effects->GetParticle(0);
     if (!made) return;
-    // Built at its own pose, so it carries its template's rotation (effect 0's when the two are
-    // one template, the only way the game asks for it), then moved here.
-    effect = platform::Instantiate(*made);
-    if (effect) effect->transform().SetPosition(transform().position());
+    const glm::quat turn = turned ? TemplateRotation(*turned) : glm::quat(1.f, 0.f, 0.f, 0.f);
+    effect = platform::Instantiate(*made, transform().position(), turn);
 }
 
 void EnemyDemageHandler::ChangeBabeColor(platform::Color color) {
@@ -267,21 +278,24 @@ void EnemyDemageHandler::OnTriggerEnter(platform::Collider& other) {
     }
 }
 
+bool EnemyDemageHandler::LeaveWithoutReward() {
+    if (deathRoadRan_) return false;
+    deathRoadRan_ = true;
+    // A mission monster has no spawner count; the spawner ignores what it did not place.
+    if (isMission) return true;
+    if (DinoSpawner* spawner = DinoSpawner::instance.Get()) {
+        if (isenemy)
+            spawner->EnemyDinoSub(gameObject());
+        else
+            spawner->DinoSub(gameObject());
+    }
+    return true;
+}
+
 void EnemyDemageHandler::OnCollisionEnter(const platform::Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->CompareTag("Boundery")) return;
-    platform::GameObject& o = gameObject();
-    // Removed without reward; a hit later in this frame pays nothing either.
-    const bool wasDead = deathRoadRan_;
-    deathRoadRan_ = true;
-    if (!wasDead) {
-        if (DinoSpawner* spawner = DinoSpawner::instance.Get()) {
-            if (isenemy)
-                spawner->EnemyDinoSub(o);
-            else
-                spawner->DinoSub(o);
-        }
-    }
-    platform::Destroy(o);
+    LeaveWithoutReward();
+    platform::Destroy(gameObject());
 }
 
 }  // namespace game

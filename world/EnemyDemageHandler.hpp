@@ -59,6 +59,10 @@ class EnemyDemageHandler : public platform::Component {
 
     // True once the death road has run for this dinosaur.
     bool dead() const { return deathRoadRan_; }
+    // Leaves the level without a reward (at the world's edge, or taken away after a grab it
+    // survived): its spawner counts it gone as a death of its kind would, so the population is
+    // kept, and a later hit pays nothing. The caller removes the object. False when it was dead.
+    bool LeaveWithoutReward();
 
     static void Messages(platform::MessageTable& t);
 

@@ -37,6 +37,11 @@ float SmoothDamp(float current, float target, float& currentVelocity, float smoo
 // Relative comparison with a tiny absolute floor.
 bool Approximately(float a, float b);
 
+// One more, held at the int's maximum: a stored counter stops there rather than overflow.
+constexpr std::int32_t SaturatingIncrement(std::int32_t v) {
+    return v < std::numeric_limits<std::int32_t>::max() ? v + 1 : v;
+}
+
 // Two's complement arithmetic without signed overflow.
 std::int32_t WrapAdd(std::int32_t a, std::int32_t b);
 std::int32_t WrapMul(std::int32_t a, std::int32_t b);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -290,6 +291,36 @@ TEST_F(CountersTest, WithoutADinosaurOnlyTheTotalsCount) {
                         "EatCounter: dinosaur index 12 has no counters; only the all-dinosaur "
                         "counts are kept."),
               1u);
+}
+
+// Counters stored over many runs stop at the int's maximum instead of overflowing.
+TEST_F(CountersTest, StoredCountsAtTheirLimitStayThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const std::string prey = HashedStorageKey(AchievementIds::InfernoFeeder);
+    const std::string enemies = HashedStorageKey(AchievementIds::MoltenConqueror);
+    const std::string best = "player1" + HashedStorageKey("Keyforhighestcout");
+    for (const std::string& key :
+         {std::string("TotalEatCount"), std::string("HighestEatCount"), prey, enemies, best})
+        Prefs::SetInt(key, kMax);
+    Load(1);
+    eat->AddEat();
+    eat->AddEnemyEat();
+    EXPECT_EQ(eat->totalEatCount, kMax);
+    EXPECT_EQ(eat->eatCountForPlayer, kMax);
+    EXPECT_EQ(eat->highestEatCountForPlayer, kMax);
+    EXPECT_EQ(eat->enemyTotalEatCount, kMax);
+    EXPECT_EQ(eat->eatCount, 1);
+    for (const std::string& key :
+         {std::string("TotalEatCount"), std::string("HighestEatCount"), prey, enemies, best})
+        EXPECT_EQ(Committed(key), kMax) << key;
+
+    Prefs::SetInt("AllyDinosKilled", kMax);
+    Prefs::SetInt("PredatorDinosKilled", kMax);
+    auto& kills = testing_support::MakeObject("Kills").AddComponent<SpecialAbilityKillCounter>();
+    kills.AddAllyDinoKill();
+    kills.AddPredatorDinoKill();
+    EXPECT_EQ(Committed("AllyDinosKilled"), kMax);
+    EXPECT_EQ(Committed("PredatorDinosKilled"), kMax);
 }
 
 // ---------------------------------------------------------------- distance tracker

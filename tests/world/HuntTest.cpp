@@ -2,6 +2,12 @@
 // the predators' bite at the end of their attack clip.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <string>
+
+#include "data/Animals.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/Physics.hpp"
@@ -203,6 +209,20 @@ INSTANTIATE_TEST_SUITE_P(ByDinosaur, GemKill,
                          testing::Values(GemCase{0, 1}, GemCase{1, 2}, GemCase{2, 4},
                                          GemCase{3, 10}, GemCase{6, 0}, GemCase{11, 0}));
 
+// A stored gem counter at the int's limit is past the target: the kill asks for the unlock and
+// the counter stays as it is.
+TEST_F(HuntTest, AGemCounterAtItsLimitAsksForTheUnlock) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const std::string key = game::HashedStorageKey(EnemyDemageHandler::GemAchievementId(1));
+    Prefs::SetInt(key, kMax);
+    Build({.dinosaur = 1, .prey = 0, .enemies = 0});
+    LogCapture log;
+    Kill(*Spawn(gemT).GetComponent<EnemyDemageHandler>());
+    EXPECT_EQ(wallet->gems, 1);
+    EXPECT_EQ(Prefs::GetInt(key), kMax);
+    EXPECT_EQ(log.Count(LogLevel::Info, "achivement for player is unlocked1"), 1u);
+}
+
 TEST_F(HuntTest, MissionMonsterStaysAndCompletesTheLevelOnce) {
     Build({.prey = 2, .enemies = 1});
     AllowInterstitials();
@@ -291,6 +311,41 @@ TEST_F(HuntTest, ElectroVolumeShowsItsEffectBlackensAndKillsAfterAFifthOfASecond
     EXPECT_EQ(eats->eatCount, 1);
     tw.Frame();
     EXPECT_EQ(results->kills, 1);
+}
+
+// Whichever effect is made, it takes the rotation of effect 0's template.
+TEST_F(HuntTest, AnEffectByIndexTakesTheRotationOfEffectZerosTemplate) {
+    Build({.prey = 1, .enemies = 0});
+    const glm::quat turnA = glm::angleAxis(0.5f, glm::vec3(0.f, 1.f, 0.f));
+    const glm::quat turnB = glm::angleAxis(-1.2f, glm::vec3(1.f, 0.f, 0.f));
+    int builtA = 0;
+    platform::Template turnedA{"TurnedA", [&](GameObject& root) {
+                                   ++builtA;
+                                   root.transform().SetRotation(turnA);
+                               }};
+    platform::Template turnedB{"TurnedB",
+                               [&](GameObject& root) { root.transform().SetRotation(turnB); }};
+    abilityEffects->Particles = {&turnedA, &turnedB};
+    EnemyDemageHandler& prey = *AlivePrey().front();
+    prey.transform().SetPosition({4.f, 0.f, -3.f});
+
+    prey.InitEffect(1);
+    ASSERT_TRUE(prey.effect);
+    EXPECT_EQ(prey.effect->name(), "TurnedB");
+    EXPECT_EQ(prey.effect->transform().position(), prey.transform().position());
+    const glm::quat made = prey.effect->transform().rotation();
+    EXPECT_NEAR(std::abs(glm::dot(made, turnA)), 1.f, 1e-5f);
+    EXPECT_EQ(abilityEffects->max, 2);
+    tw.Frame();
+    // Effect 0 was read, not placed: only the effect made is in the level.
+    EXPECT_EQ(builtA, 1);
+    for (GameObject* o : tw->FindGameObjectsWithTag("Untagged")) EXPECT_NE(o->name(), "TurnedA");
+    ASSERT_TRUE(prey.effect);
+
+    prey.InitEffect(0);
+    ASSERT_TRUE(prey.effect);
+    EXPECT_EQ(prey.effect->name(), "TurnedA");
+    EXPECT_NEAR(std::abs(glm::dot(prey.effect->transform().rotation(), turnA)), 1.f, 1e-5f);
 }
 
 TEST_F(HuntTest, VortexVolumeKillsLaterWithoutAColourAndOtherVolumesDoNothing) {
@@ -403,6 +458,50 @@ TEST_F(HuntTest, PredatorBitesOnlyWithinFourUnitsAndFindsAPlayerThatCameLater) {
     bite.DamageAmount = 7.f;
     bite.EndAttack();
     EXPECT_FLOAT_EQ(meter->Current, 43.f);
+}
+
+// With the game's own predator graph, the death fades in over a bite under way and the attack
+// clip's end still comes: a dead predator takes nothing off the meter.
+TEST_F(HuntTest, ADeadPredatorsAttackEndBitesNoMore) {
+    Build({.withSpawner = false});
+    GameObject& player = Obj("Dino");
+    player.SetTag("Player");
+    player.transform().SetPosition({0.f, 0.f, 2.f});
+
+    struct Case {
+        const char* what;
+        bool killed;
+        float bite;  // taken off the meter by the clip's end
+    };
+    for (Case c : {Case{"alive", false, 10.f}, Case{"killed mid-bite", true, 0.f}}) {
+        SCOPED_TRACE(c.what);
+        GameObject& raptor = Obj("Raptor");
+        auto& animator =
+            raptor.AddComponent<platform::Animator>(game::data::AnimalAnimatorGraph(true));
+        auto& ai = raptor.AddComponent<platform::AnimalAI>();
+        ai.species.predator = false;  // stands still: the bite is set by hand
+        auto& life = raptor.AddComponent<EnemyDemageHandler>();
+        life.Life = 30;
+        life.isenemy = true;  // its body stays 3 s after its death
+        raptor.AddComponent<game::EnemyPredators>();
+        tw.Frame();
+        meter->Current = 50.f;
+        animator.SetTrigger("Attack");
+        // Frames of 1/60 s into the bite, just short of its end at 0.8 s.
+        constexpr float kStep = 1.f / 60.f;
+        for (int i = 0; i < 120 && !(animator.currentStateName() == "Attack" &&
+                                     animator.normalizedTime() >= 0.72f);
+             ++i)
+            tw->Frame(kStep);
+        ASSERT_EQ(animator.currentStateName(), "Attack");
+        ASSERT_LT(animator.normalizedTime(), 0.8f);
+        if (c.killed) life.TakeDamage(life.Life);  // the kill refills the meter
+        const float before = meter->Current;
+        for (int i = 0; i < 60; ++i) tw->Frame(kStep);
+        EXPECT_FLOAT_EQ(meter->Current, before - c.bite);
+        platform::Destroy(raptor);
+        tw.Frame();
+    }
 }
 
 // The whole bite: the animal AI reaches the player, lands its damage through the player's health

@@ -11,6 +11,7 @@
 #include "world/AreaRapController.hpp"
 #include "world/ArteFactSpawner.hpp"
 #include "world/CarSpawner.hpp"
+#include "world/EnemyDeactivator.hpp"
 #include "world/MarkSpawner.hpp"
 #include "world/SpawnCity.hpp"
 
@@ -229,6 +230,51 @@ TEST_F(SpawnerTest, ALongRunKeepsEveryPopulationAtItsTotal) {
     EXPECT_LE(parent->childCount(), 5 + 3) << "no body outlives its removal";
 }
 
+// Grabs take a dinosaur away 3 s later, whether or not its bite killed it: either way the level
+// keeps its populations, and only the deaths pay.
+TEST_F(SpawnerTest, ALongRunOfGrabsKeepsEveryPopulationAtItsTotal) {
+    Build({.prey = 5, .enemies = 3});
+    int deaths = 0;
+    for (int round = 0; round < 200; ++round) {
+        ASSERT_EQ(AlivePrey().size(), 5u) << round;
+        ASSERT_EQ(AliveEnemies().size(), 3u) << round;
+        switch (round % 5) {
+            case 0:  // a prey grabbed that outlives its bite
+            case 1: {
+                EnemyDemageHandler& h = *AlivePrey()[static_cast<size_t>(round) % 5];
+                h.GetComponent<game::EnemyDeactivator>()->Deactivate();
+                h.TakeDamage(1);
+                break;
+            }
+            case 2: {  // grabbed, then bitten to death in the jaws
+                EnemyDemageHandler& h = *AlivePrey().back();
+                h.GetComponent<game::EnemyDeactivator>()->Deactivate();
+                Kill(h);
+                ++deaths;
+                break;
+            }
+            case 3:  // an enemy taken the same way
+                AliveEnemies().front()->GetComponent<game::EnemyDeactivator>()->Deactivate();
+                break;
+            default:
+                Kill(*AlivePrey().front());
+                ++deaths;
+        }
+        tw.Frame();
+        ASSERT_LE(spawner->AllayDinos, 5) << round;
+        ASSERT_LE(spawner->EnemyDinos, 3) << round;
+    }
+    Seconds(3.25f);
+    EXPECT_EQ(spawner->AllayDinos, 5);
+    EXPECT_EQ(spawner->EnemyDinos, 3);
+    EXPECT_EQ(AlivePrey().size(), 5u);
+    EXPECT_EQ(AliveEnemies().size(), 3u);
+    EXPECT_EQ(parent->childCount(), 5 + 3) << "every grabbed one went";
+    EXPECT_EQ(eats->eatCount, deaths);
+    EXPECT_EQ(eats->enemyEatCount, 0);
+    EXPECT_EQ(results->kills, deaths);
+}
+
 TEST_F(SpawnerTest, ASpawnWhileTheRadarIsHiddenHidesItAgain) {
     Build({.prey = 1, .enemies = 1});
     GameObject& canvas = Obj("Radar");
@@ -349,6 +395,132 @@ TEST_F(SpawnerTest, TheSpearMarkMovesToAPointOfTheSpawnerAndShows) {
     EXPECT_EQ(zs, (std::set<float>{5.f, 10.f}));
     EXPECT_EQ(spear.transform().rotation(), turned);
 }
+
+// A spawner whose list is empty says so in one line and places nothing (repeated requests of
+// the level's spawners are counted, not logged again).
+enum class Empty {
+    PreyTemplates,
+    EnemyTemplates,
+    GemTemplate,
+    SpawnPoints,
+    ArtefactTemplates,
+    ArtefactPoints,
+    MonsterTemplates,
+    MonsterPoints,
+    MarkPoints,
+    Spear
+};
+
+struct EmptyCase {
+    const char* name;
+    Empty what;
+    const char* line;
+};
+
+class EmptyLists : public SpawnerTest, public testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyLists, SayWhatIsMissingOnceAndPlaceNothing) {
+    Build({.prey = 0, .enemies = 0});
+    spawner->TotalAllayDinos = 3;
+    spawner->TotalEnemyDinos = 3;
+    const Template skull{"Skull", [](GameObject& r) { r.SetTag("Artefact"); }};
+    const Template monster = MakeTemplate({.name = "Monster"});
+    GameObject& noPoints = Obj("NoPoints");
+    LogCapture log;
+    switch (GetParam().what) {
+        case Empty::PreyTemplates:
+            spawner->DinosSpawner.clear();
+            for (int i = 0; i < 3; ++i) spawner->SpawnADino();
+            break;
+        case Empty::EnemyTemplates:
+            spawner->EnemiesSpawner.clear();
+            for (int i = 0; i < 3; ++i) spawner->SpawnAEnemy();
+            break;
+        case Empty::GemTemplate:
+            spawner->GemDino = nullptr;
+            for (int i = 0; i < 3; ++i) spawner->SpawnGemDino();
+            break;
+        case Empty::SpawnPoints:
+            spawner->Dinospoint = noPoints.transform();
+            for (int i = 0; i < 3; ++i) {
+                spawner->SpawnADino();
+                spawner->SpawnAEnemy();
+            }
+            break;
+        case Empty::ArtefactTemplates:
+        case Empty::ArtefactPoints: {
+            GameObject& o = Obj("Artefacts", nullptr, false);
+            auto& a = o.AddComponent<game::ArteFactSpawner>();
+            a.Totalartefacts = 3;
+            a.DinoParent = *parent;
+            const bool noTemplates = GetParam().what == Empty::ArtefactTemplates;
+            if (!noTemplates) a.artefactsArray = {&skull, &skull};
+            a.Dinospoint = noTemplates ? *points : noPoints.transform();
+            o.SetActive(true);
+            EXPECT_EQ(a.artefacts, 0);
+            break;
+        }
+        case Empty::MonsterTemplates:
+        case Empty::MonsterPoints: {
+            GameObject& o = Obj("Cars", nullptr, false);
+            auto& cars = o.AddComponent<game::CarSpawner>();
+            const bool noTemplates = GetParam().what == Empty::MonsterTemplates;
+            if (!noTemplates) cars.Cars = {&monster, &monster};
+            cars.monstersPoints = noTemplates ? *points : noPoints.transform();
+            o.SetActive(true);
+            EXPECT_FALSE(o.activeSelf()) << "off after its act all the same";
+            break;
+        }
+        case Empty::MarkPoints:
+        case Empty::Spear: {
+            GameObject& spear = Obj("SpearMark", nullptr, false);
+            GameObject& o = Obj("Marks", nullptr, false);
+            if (GetParam().what == Empty::Spear)
+                Obj("M0", &o.transform()).transform().SetPosition({0.f, 0.f, 5.f});
+            auto& marks = o.AddComponent<game::MarkSpawner>();
+            if (GetParam().what == Empty::MarkPoints) marks.Spear = spear;
+            o.SetActive(true);
+            EXPECT_FALSE(o.activeSelf());
+            EXPECT_FALSE(spear.activeSelf());
+            break;
+        }
+    }
+    tw.Frame();
+    EXPECT_EQ(log.Count(LogLevel::Error, GetParam().line), 1u)
+        << ::testing::PrintToString(log.Texts(LogLevel::Error));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(parent->childCount(), 0);
+    EXPECT_EQ(spawner->AllayDinos, 0);
+    EXPECT_EQ(spawner->EnemyDinos, 0);
+    EXPECT_TRUE(tw->FindGameObjectsWithTag("Artefact").empty());
+    EXPECT_TRUE(Named("Monster").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spawners, EmptyLists,
+    testing::Values(
+        EmptyCase{"PreyTemplates", Empty::PreyTemplates,
+                  "DinoSpawner on Spawner0: no prey template to place; nothing is placed."},
+        EmptyCase{"EnemyTemplates", Empty::EnemyTemplates,
+                  "DinoSpawner on Spawner0: no enemy template to place; nothing is placed."},
+        EmptyCase{"GemTemplate", Empty::GemTemplate,
+                  "DinoSpawner on Spawner0: no gem dinosaur template to place; nothing is "
+                  "placed."},
+        EmptyCase{"SpawnPoints", Empty::SpawnPoints,
+                  "DinoSpawner on Spawner0: no spawn point to place; nothing is placed."},
+        EmptyCase{"ArtefactTemplates", Empty::ArtefactTemplates,
+                  "ArteFactSpawner on Artefacts: no artefact template to place; nothing is "
+                  "placed."},
+        EmptyCase{"ArtefactPoints", Empty::ArtefactPoints,
+                  "ArteFactSpawner on Artefacts: no point to place; nothing is placed."},
+        EmptyCase{"MonsterTemplates", Empty::MonsterTemplates,
+                  "CarSpawner on Cars: no monster template; no mission monster is placed."},
+        EmptyCase{"MonsterPoints", Empty::MonsterPoints,
+                  "CarSpawner on Cars: no point; no mission monster is placed."},
+        EmptyCase{"MarkPoints", Empty::MarkPoints,
+                  "MarkSpawner on Marks: no child point; no mark is shown."},
+        EmptyCase{"Spear", Empty::Spear, "MarkSpawner on Marks: no spear; no mark is shown."}),
+    [](const testing::TestParamInfo<EmptyCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SpawnerTest, TheCityIsBuiltAtItsTemplatesOwnPoses) {
     Build({.withSpawner = false});

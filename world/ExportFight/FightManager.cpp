@@ -18,6 +18,7 @@
 #include "world/ExportFight/PlayerLevelManager.hpp"
 #include "world/LevelContrller.hpp"
 #include "world/ParticleManager.hpp"
+#include "world/SparePick.hpp"
 #include "world/TutorialManager.hpp"
 
 namespace game {
@@ -84,8 +85,8 @@ void FightManager::OnLateUpdate() {
     // tutorial or the rotation up for good. A respawning fight never ends.
     if (!ended_ && !isGenrator && own_.empty() && enemyCount <= 0) {
         Log::Warning("FightManager on " + gameObject().name() +
-                     ": nothing to catch; the fight ends at once.");
-        EndFight();
+                     ": nothing to catch; the fight ends at once, with no pay.");
+        Finish(false);
         return;
     }
     // Late, so that a death of this frame is seen before its object goes at the frame's end.
@@ -101,11 +102,12 @@ void FightManager::OnLateUpdate() {
 }
 
 std::pair<const platform::Template*, platform::Transform*> FightManager::DrawSpawn() const {
+    // Every template can be drawn; the last point is a spare, as in every pick of the level.
     const platform::Template* t = enemyTemplates[static_cast<size_t>(
         platform::Random::Range(0, static_cast<int>(enemyTemplates.size())))];
-    platform::Transform* point = pointTransforms[static_cast<size_t>(platform::Random::Range(
-                                                     0, static_cast<int>(pointTransforms.size())))]
-                                     .Get();
+    platform::Transform* point =
+        pointTransforms[static_cast<size_t>(SparePick(static_cast<int>(pointTransforms.size())))]
+            .Get();
     return {t, point};
 }
 
@@ -130,7 +132,10 @@ void FightManager::StartFight() {
         }
         Ref<GameObject> enemy =
             platform::Instantiate(*t, point->position(), point->rotation(), &transform());
-        if (!enemy) continue;
+        if (!enemy) {
+            --enemyCount;
+            continue;
+        }
         if (enemy->CompareTag("NotforMe")) {
             // Too big for the played dinosaur: it could never be caught and the fight never won.
             platform::Destroy(enemy);
@@ -237,11 +242,15 @@ void FightManager::CountDeath(GameObject* enemy) {
 }
 
 void FightManager::EndFight() {
+    Finish(true);
+}
+
+void FightManager::Finish(bool fought) {
     // Once: a fight pays and asks for the next mission a single time.
     if (ended_) return;
     ended_ = true;
     if (isTurturial) {
-        if (isadAllowed) {
+        if (fought && isadAllowed) {
             if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowinterstitialAd();
         }
         Invoke("TutorialManagerNextSetup", kTutorialAdvanceDelay);
@@ -253,13 +262,15 @@ void FightManager::EndFight() {
         rotation->SpawnMissionDelay(kNextMissionDelay);
     else
         Log::Warning("FightManager: the scene has no OverallMissionProgress; no next mission.");
+    if (MissionTextDisplay* banner = MissionTextDisplay::instance.Get())
+        banner->textdisplayActive(false);
+    // Nobody fought it: no experience, no pop-up and no ad for it.
+    if (!fought) return;
     if (PlayerLevelManager* levels = PlayerLevelManager::instance.Get())
         levels->AddExperience(kExperience);
     else
         Log::Warning("FightManager: the scene has no PlayerLevelManager; no experience is paid.");
     if (SoundManager* music = SoundManager::instance.Get()) music->StopFightSound();
-    if (MissionTextDisplay* banner = MissionTextDisplay::instance.Get())
-        banner->textdisplayActive(false);
     Log::Info("Fight Over!");
     AdsManageron(false);
     if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowinterstitialAd();

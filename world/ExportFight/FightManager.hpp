@@ -72,6 +72,8 @@ class FightManager : public platform::Component {
     // A random enemy template and spawn point (the lists must not be empty).
     std::pair<const platform::Template*, platform::Transform*> DrawSpawn() const;
     void CountDeath(platform::GameObject* enemy);
+    // The end; one that nobody fought (nothing was placed) pays and shows nothing.
+    void Finish(bool fought);
 
     EnemyList own_;  // placed by StartFight, each counted once when it dies or goes
     bool ended_ = false;

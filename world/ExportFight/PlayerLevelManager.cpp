@@ -91,7 +91,8 @@ void PlayerLevelManager::SaveGameData() {
 }
 
 void PlayerLevelManager::UpdateText() {
-    if (platform::Text* label = textlvl.Get()) label->text = std::to_string(playerLevel + 1);
+    if (platform::Text* label = textlvl.Get())
+        label->text = std::to_string(ShownLevel(playerLevel));
 }
 
 void PlayerLevelManager::UpdateBar() {

@@ -37,6 +37,10 @@ class PlayerLevelManager : public platform::Component {
     void UpdateText();
     void UpdateBar();
 
+    // The number shown for a 0-based level: one higher, in a wider type, since a stored level
+    // may stand at the int's limit.
+    static int64_t ShownLevel(int32_t level) { return int64_t{level} + 1; }
+
     static void Messages(platform::MessageTable& t);
 };
 

@@ -1,6 +1,10 @@
 // The attack trigger: enemies, prey, big prey, too-big dinosaurs and artefacts in its reach.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "state/HashedStorageKey.hpp"
@@ -278,6 +282,47 @@ TEST_P(ArtefactTable, EachDinosaurCountsItsOwnArtefacts) {
 INSTANTIATE_TEST_SUITE_P(Dinosaurs, ArtefactTable,
                          testing::Values(Needed{0, 5}, Needed{1, 5}, Needed{3, 10},
                                          Needed{11, 40}));
+
+// A count stored over many runs stops at the int's maximum instead of overflowing.
+TEST_F(HuntTest, AnArtefactCountAtItsLimitStaysThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const std::string key = game::HashedStorageKey(game::AchievementIds::PyroExplorer);
+    platform::Prefs::SetInt(key, kMax);
+    BuildHunt(/*playerLevel=*/1);
+    Reach(Artefact(10));
+    Steps(1);
+    tw.Frame();
+    EXPECT_FALSE(tw->FindWithTag("Artefact"));
+    EXPECT_EQ(Trigger()->totalArtefactCount, kMax);
+    EXPECT_EQ(platform::Prefs::GetInt(key), kMax);
+}
+
+// A selected index outside the table (a scene fault) counts the artefacts for dinosaur 0.
+class OutsideTheTable : public HuntTest, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(OutsideTheTable, ArtefactsCountForDinosaurZero) {
+    BuildHunt(/*playerLevel=*/1);
+    platform::Prefs::SetInt(game::HashedStorageKey(game::AchievementIds::ArtifactAdventurer), 3);
+    players->playerLevel = GetParam();
+    LogCapture log;
+    auto& trigger = tw->CreateObject("SecondTrigger", &Dinosaur()->transform())
+                        .AddComponent<game::RexAtackController>();
+    tw.Frame();
+    ASSERT_TRUE(trigger.started());
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "RexAtackController: dinosaur " + std::to_string(GetParam()) +
+                                       " has no artefact achievement; artefacts count for "
+                                       "dinosaur 0."),
+        1u);
+    EXPECT_EQ(trigger.PlayerAchivementKey, game::AchievementIds::ArtifactAdventurer);
+    EXPECT_EQ(trigger.PlayerAchivementArtifactScore, 5);
+    EXPECT_EQ(trigger.totalArtefactCount, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, OutsideTheTable, testing::Values(-1, 12),
+                         [](const testing::TestParamInfo<int32_t>& i) {
+                             return std::string(i.param < 0 ? "BelowZero" : "PastTheTable");
+                         });
 
 TEST_F(HuntTest, TheArtefactAchievementsAreTwelveDifferentIdentifiers) {
     BuildHunt();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 #include "tests/player/dinosaur/HuntScene.hpp"
+#include "world/DinoSpawner.hpp"
 #include "world/ExportFight/FightManager.hpp"
 #include "world/ExportFight/PlayerFightController.hpp"
 
@@ -27,9 +29,47 @@ TEST_F(HuntTest, TheBodyFindsItsHeadAimAtStart) {
     EXPECT_EQ(Body()->aim->gameObject().name(), "Head");
 }
 
-TEST_F(HuntTest, GrabeHoldsThePreyInTheJawsAndEndAttackBitesIt) {
+// A level that keeps one prey, placed away from the dinosaur (its spare point is never drawn).
+class GrabTest : public HuntTest {
+  protected:
+    game::DinoSpawner& Level() {
+        GameObject& points = tw->CreateObject("Points");
+        tw->CreateObject("P0", &points.transform()).transform().SetPosition(dino_test::kAway);
+        tw->CreateObject("Spare", &points.transform()).transform().SetPosition({0.f, 1.f, 80.f});
+        dinos = &tw->CreateObject("Dinos");
+        GameObject& o = tw->CreateObject("Spawner");
+        o.SetActive(false);
+        auto& spawner = o.AddComponent<game::DinoSpawner>();
+        spawner.TotalAllayDinos = 1;
+        spawner.DinosSpawner = {&preyT, &preyT};
+        spawner.Dinospoint = points.transform();
+        spawner.DinoParent = dinos->transform();
+        o.SetActive(true);
+        return spawner;
+    }
+    // The level's prey that is not on its way out.
+    std::vector<GameObject*> Placed() const {
+        std::vector<GameObject*> out;
+        for (platform::Transform* c : dinos->transform().children())
+            if (!c->gameObject().destroyPending()) out.push_back(&c->gameObject());
+        return out;
+    }
+
+    platform::Template preyT{"Ally", [](GameObject& root) {
+                                 root.SetTag("Ally");
+                                 root.AddComponent<platform::BoxCollider>();
+                                 root.AddComponent<game::EnemyDeactivator>();
+                                 root.AddComponent<game::EnemyDemageHandler>().Life = 50;
+                             }};
+    GameObject* dinos = nullptr;
+};
+
+TEST_F(GrabTest, GrabeHoldsThePreyInTheJawsAndEndAttackBitesIt) {
     BuildHunt();  // bite class 1: 20 a bite
-    GameObject& prey = Make({.tag = "Ally", .life = 50});
+    game::DinoSpawner& level = Level();
+    ASSERT_EQ(Placed().size(), 1u);
+    GameObject& prey = *Placed()[0];
+    const platform::Ref<GameObject> held(prey);
     Reach(prey);
     Steps(2);
     ASSERT_EQ(Body()->Ally.Get(), &prey);
@@ -49,16 +89,44 @@ TEST_F(HuntTest, GrabeHoldsThePreyInTheJawsAndEndAttackBitesIt) {
     EXPECT_FALSE(Body()->isGrabed);
     EXPECT_EQ(LifeOf(prey), 30);
 
-    // Switched off: gone 3 s after the grab.
+    // Switched off: gone 3 s after the grab. It outlived its bite, so it pays nothing, but the
+    // level counts it gone as a prey death and places another at once.
+    const int32_t coins = wallet->coins;
     tw.Seconds(2.9f);
-    EXPECT_TRUE(tw->FindWithTag("Ally"));
+    EXPECT_TRUE(held);
+    EXPECT_EQ(Placed().size(), 0u);  // held in the jaws, not under the level
     tw.Seconds(0.2f);
-    EXPECT_FALSE(tw->FindWithTag("Ally"));
+    EXPECT_FALSE(held);
     EXPECT_FALSE(Body()->Ally);
+    EXPECT_EQ(level.AllayDinos, 1);
+    ASSERT_EQ(Placed().size(), 1u);
+    EXPECT_EQ(Placed()[0]->transform().position(), dino_test::kAway);
+    EXPECT_EQ(wallet->coins, coins);
+    EXPECT_EQ(results->kills, 0);
+    EXPECT_EQ(game::ScoreSystem::instance->Score, 0);
     // A bite with nothing in the jaws does nothing.
     Body()->Grabe();
     Body()->EndAttack();
     EXPECT_FALSE(Body()->isGrabed);
+}
+
+// Bitten to death in the jaws: the death pays and replaces it, and its removal counts nothing
+// more.
+TEST_F(GrabTest, APreyKilledInTheJawsIsReplacedOnce) {
+    BuildHunt();  // 20 a bite: three for a prey of 50
+    game::DinoSpawner& level = Level();
+    GameObject& prey = *Placed()[0];
+    Reach(prey);
+    Steps(2);
+    Body()->Grabe();
+    for (int i = 0; i < 3; ++i) Body()->EndAttack();
+    tw.Frame();
+    EXPECT_EQ(results->kills, 1);
+    EXPECT_EQ(level.AllayDinos, 1);
+    tw.Seconds(3.5f);
+    EXPECT_EQ(level.AllayDinos, 1);
+    EXPECT_EQ(Placed().size(), 1u);
+    EXPECT_EQ(results->kills, 1);
 }
 
 TEST_F(HuntTest, AnEnemyIsBittenButNeverGrabbed) {

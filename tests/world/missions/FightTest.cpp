@@ -2,6 +2,10 @@
 // end, with its respawning and tutorial variants.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <set>
+#include <string>
+
 #include "platform/ai/AnimalAI.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/Collision.hpp"
@@ -224,25 +228,52 @@ TEST_F(MissionTest, WalkingBackInAfterTheLastCatchWakesNothing) {
     EXPECT_FALSE(ads->isMission);
 }
 
-TEST_F(MissionTest, AFightWithNothingToCatchEndsAtOnce) {
+TEST_F(MissionTest, AFightWithNothingToCatchEndsAtOnceAndPaysNothing) {
     BuildMissions();
     platform::Template big = MakeTemplate({.name = "Big", .level = 5});
     spawner->DinosSpawner = {&big};
     game::TutorialManager& tutorial = Tutorial(3);
+    AllowInterstitials();
     tw.Frame();
+    const size_t shown = InterstitialsShown();
     // Every prey drawn is too big for the played dinosaur: the tutorial still moves on ...
+    LogCapture log;
     game::FightManager& lesson = On(MakeFight({.name = "Lesson", .enemies = 5, .tutorial = true}));
     tw.Frame();
     EXPECT_TRUE(lesson.ended());
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "FightManager on Lesson: nothing to catch; the fight ends at once, with "
+                        "no pay."),
+              1u);
     Seconds(5.25f);
     EXPECT_EQ(tutorial.currentStepIndex, 1);
-    // ... and a mission ends, so the rotation goes on.
-    game::FightManager& fight = On(MakeFight({.enemies = 5}));
+
+    // ... and a mission ends, so the rotation goes on; nobody fought either, so neither pays.
+    // Plain objects stand for the rotation's other missions.
+    GameObject& next = Obj("Next", nullptr, false);
+    GameObject& spare = Obj("Spare", nullptr, false);
+    GameObject& fightObj = MakeFight({.enemies = 5});
+    banner->textdisplay->SetActive(true);
+    Rotation({&next, &spare});
+    tw.Frame();
+    next.SetActive(false);
+    game::FightManager& fight = On(fightObj);
     platform::Ref<GameObject> gone(fight.gameObject());
     tw.Frame();
     EXPECT_TRUE(fight.ended());
+    EXPECT_FALSE(banner->textdisplay->activeSelf());
+    EXPECT_EQ(levels->experiencePoints, 0);
+    EXPECT_EQ(levels->playerLevel, 0);
+    EXPECT_EQ(Popup(), "");
+    EXPECT_EQ(log.Count(LogLevel::Info, "Fight Over!"), 0u);
+    tw.Frame();
+    EXPECT_EQ(InterstitialsShown(), shown);
     Seconds(2.25f);
     EXPECT_FALSE(gone);
+    Seconds(8.f);
+    EXPECT_TRUE(next.activeSelf());
+    EXPECT_EQ(levels->experiencePoints, 0);
+    EXPECT_EQ(platform::SaveKit::LoadInt("ExperiencePoints", 0), 0);
 }
 
 TEST_F(MissionTest, AnAreaWithNothingToHideNeverWakesItsFight) {
@@ -267,6 +298,35 @@ TEST_F(MissionTest, TheIdleLoopPlayerPlaysByIndexAndRefusesOneOutOfRange) {
     EXPECT_TRUE(prey.GetComponent<platform::Animation>()->IsPlaying("Walk"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Playing animation at index 1: Walk"));
     EXPECT_EQ(log.Count(LogLevel::Error, "Invalid animation index!"), 2u);
+}
+
+// The last point (B) is a spare, as in every pick of the level: neither the fight's start nor a
+// respawning fight's replacements stand there; the other three are all drawn.
+TEST_F(MissionTest, NoFightEnemyIsPlacedOnTheLastPoint) {
+    BuildMissions();
+    game::FightManager& fight = On(MakeFight({.enemies = 7, .respawning = true}));
+    tw.Frame();
+    ASSERT_EQ(fight.pointTransforms.back()->gameObject().name(), "B");
+    std::multiset<std::string> used;
+    auto look = [&](size_t from) {
+        for (size_t i = from; i < fight.enemyLive->size(); ++i) {
+            const glm::vec3 at = (*fight.enemyLive)[i]->transform().position();
+            for (const auto& p : fight.pointTransforms)
+                if (glm::distance(p->position(), at) < 1e-3f) used.insert(p->gameObject().name());
+        }
+    };
+    look(0);
+    for (int round = 0; round < 20; ++round) {
+        size_t from = fight.enemyLive->size();
+        fight.StartFight();
+        look(from);
+        from = fight.enemyLive->size();
+        fight.SpawnEnemy(5);
+        look(from);
+    }
+    EXPECT_EQ(used.size(), fight.enemyLive->size()) << "each enemy stands on a point";
+    EXPECT_EQ(used.count("B"), 0u);
+    for (const char* point : {"Points", "A", "A1"}) EXPECT_GT(used.count(point), 0u) << point;
 }
 
 TEST_F(MissionTest, PointsAreTheObjectItselfAndEveryDescendant) {

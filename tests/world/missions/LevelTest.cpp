@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <sstream>
+#include <string>
 
+#include "data/Missions.hpp"
 #include "platform/core/Log.hpp"
 #include "tests/world/missions/MissionScene.hpp"
 
@@ -105,6 +108,25 @@ TEST_F(MissionTest, StoredNumbersBelowZeroAreRefusedAndAHugeAwardStillLevelsUp) 
     levels->AddExperience(std::numeric_limits<int32_t>::max());
     EXPECT_EQ(levels->playerLevel, 1);
     EXPECT_EQ(levels->experiencePoints, 0);
+}
+
+// A stored level at the int's limit is shown one higher, in full, by the label and by the
+// runner's state line; a level-up keeps it there.
+TEST_F(MissionTest, AStoredLevelAtItsLimitIsShownOneHigher) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    platform::SaveKit::SaveInt("PlayerLevel", kMax);
+    BuildMissions();
+    EXPECT_EQ(levels->playerLevel, kMax);
+    EXPECT_EQ(levelLabel->text, "2147483648");
+    std::ostringstream state;
+    game::data::DescribeMissions(state);
+    EXPECT_NE(state.str().find("player level: 2147483648, experience 0 of 2500\n"),
+              std::string::npos)
+        << state.str();
+    levels->AddExperience(2500);
+    EXPECT_EQ(levels->playerLevel, kMax);
+    EXPECT_EQ(levelLabel->text, "2147483648");
+    EXPECT_EQ(Popup(), "Level Up! ");
 }
 
 TEST_F(MissionTest, TheResetSwitchSavesLevelZeroAndKeepsThePoints) {

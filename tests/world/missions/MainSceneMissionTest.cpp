@@ -2,6 +2,9 @@
 // mission is on from the start of play, and the autoplay walks into a fight and wins it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/storage/SaveKit.hpp"
 #include "player/HungerManger.hpp"
 #include "tests/app/MainSceneFixture.hpp"
@@ -50,6 +53,18 @@ TEST_F(MainSceneMissions, PlayStartsWithOneMissionAndTheTutorialFrozenMeter) {
     ASSERT_TRUE(game::MissionTextDisplay::instance);
     EXPECT_TRUE(game::MissionTextDisplay::instance->textdisplay->activeSelf());
     EXPECT_FALSE(game::MissionTextDisplay::instance->textComponent->text.empty());
+}
+
+TEST_F(MainSceneMissions, AStoredLevelAtItsLimitIsShownOneHigher) {
+    platform::SaveKit::SaveInt(game::PlayerLevelManager::kLevelKey,
+                               std::numeric_limits<int32_t>::max());
+    Load();
+    Play(0);
+    Frame();
+    auto* levels = game::PlayerLevelManager::instance.Get();
+    ASSERT_TRUE(levels);
+    ASSERT_TRUE(levels->textlvl);
+    EXPECT_EQ(levels->textlvl->text, "2147483648");
 }
 
 TEST_F(MainSceneMissions, TheAutoplayFinishesTheTutorialAndWinsAMission) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "data/Roar.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/UiModule.hpp"
 #include "player/RexController.hpp"
 #include "player/SuperPowerManager.hpp"
 #include "player/TrexButtonController.hpp"
 #include "player/TrexSoundManger.hpp"
+#include "run/UIManager.hpp"
 #include "tests/app/MainSceneFixture.hpp"
 
 namespace {
@@ -39,13 +42,54 @@ TEST_F(RoarInRunTest, TheAutoplayRoarsWhenThePowerIsReady) {
     }
     ASSERT_TRUE(roared);
     EXPECT_TRUE(controls->RoarCam->activeSelf());
-    Seconds(3.f);
-    EXPECT_FALSE(controls->abilityStatus);
+    // The roar clip waits out a bite under way, then plays to its end.
+    bool ended = false;
+    for (int i = 0; i < static_cast<int>(5.f / kFrame) && !ended; ++i) {
+        Frame();
+        ended = !controls->abilityStatus;
+    }
+    ASSERT_TRUE(ended);
     EXPECT_EQ(sounds->TrexRoar->playCount(), 1u);
     EXPECT_FALSE(controls->RoarCam->activeSelf());
     EXPECT_TRUE(controls->CamMain->activeSelf());
     EXPECT_TRUE(power->isstart);
     EXPECT_GT(power->Current, game::data::kSuperPowerCooldown - 3.f);
+}
+
+// The HUD's roar control (the window's R, the pad's Y) starts the roar at any time, as the
+// super-power buttons do once the cooldown is over; it is hidden while the roar runs.
+TEST_F(RoarInRunTest, TheHudsRoarControlStartsTheRoar) {
+    Load();
+    Play(3, 0, /*furtherSteps=*/false);
+    auto* controls = game::TrexButtonController::instance.Get();
+    ASSERT_NE(controls, nullptr);
+    for (int i = 0; i < 64 && !controls->Player; ++i) Frame();
+    ASSERT_TRUE(controls->Player);
+    auto* power = InGame<game::SuperPowerManager>();
+    ASSERT_NE(power, nullptr);
+    ASSERT_TRUE(power->isstart) << "the cooldown still runs";
+    const auto* hud = game::UIManager::instance.Get();
+    ASSERT_NE(hud, nullptr);
+    platform::Transform* found = hud->TouchRig->transform().Find("RoarButton");
+    ASSERT_NE(found, nullptr);
+    platform::GameObject& roar = found->gameObject();
+    ASSERT_TRUE(roar.activeInHierarchy());
+
+    tw->Module<platform::UiModule>().QueueClick(*roar.GetComponent<platform::Button>());
+    Frame();
+    EXPECT_TRUE(controls->abilityStatus);
+    EXPECT_TRUE(controls->RoarCam->activeSelf());
+    EXPECT_FALSE(roar.activeSelf());
+    bool ended = false;
+    for (int i = 0; i < static_cast<int>(5.f / kFrame) && !ended; ++i) {
+        Frame();
+        ended = !controls->abilityStatus;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(roar.activeSelf());
+    auto* sounds = controls->Player->GetComponent<game::TrexSoundManger>();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->TrexRoar->playCount(), 1u);
 }
 
 }  // namespace
