@@ -44,6 +44,8 @@ struct ModuleSlot {
 };
 }  // namespace detail
 
+// Its members are defined by concern in platform/core/World*.cpp: objects and indexes,
+// lifecycle, frame and call lists, destroys, scenes, by-name calls, timers, routines.
 class World {
   public:
     static constexpr float kFixedDeltaTime = 0.02f;

@@ -52,6 +52,8 @@ struct NavMeshSettings {
 // and the crowd; agents kept across it join the next level's mesh.
 // The crowd steps with the physics (fixed 0.02 s steps, after the physics-step callbacks):
 // the same inputs give the same motion whatever the frame rate.
+// Defined in NavMesh.cpp, NavMeshBuild.cpp (the mesh from the colliders) and NavMeshCrowd.cpp
+// (the crowd and its agents).
 class NavMesh : public EngineModule {
   public:
     explicit NavMesh(World& world);

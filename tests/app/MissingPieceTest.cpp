@@ -23,6 +23,10 @@ struct Missing {
     size_t readers = 1;  // components that read the piece, each telling once
 };
 
+void PrintTo(const Missing& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MissingPieceTest : public app_test::MainSceneFixture,
                          public ::testing::WithParamInterface<Missing> {};
 

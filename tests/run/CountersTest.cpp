@@ -114,6 +114,10 @@ struct ServiceCase {
     bool marked;
 };
 
+void PrintTo(const ServiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const ServiceCase kServiceCases[] = {
     {"SignedIn", {true, true}, 1, 1, true},
     {"SignedOut", {false, true}, 2, 0, false},

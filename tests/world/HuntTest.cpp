@@ -160,6 +160,10 @@ struct GemCase {
     int needed;  // 0: no gem achievement for this dinosaur
 };
 
+void PrintTo(const GemCase& c, std::ostream* os) {
+    *os << "dinosaur=" << c.dinosaur << " needed=" << c.needed;
+}
+
 class GemKill : public HuntTest, public testing::WithParamInterface<GemCase> {};
 
 TEST_P(GemKill, PaysOneGemAndCountsTowardsItsDinosaursAchievement) {
@@ -254,6 +258,10 @@ struct TagCase {
     int selected;
     const char* tag;
 };
+
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << "dinoLevel=" << c.dinoLevel << " selected=" << c.selected;
+}
 
 class TooBig : public HuntTest, public testing::WithParamInterface<TagCase> {};
 

@@ -293,6 +293,10 @@ struct BandCase {
     float lift;
 };
 
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << "dinosaur=" << c.dinosaur << " lift=" << c.lift;
+}
+
 class ArtefactBand : public SpawnerTest, public testing::WithParamInterface<BandCase> {};
 
 TEST_P(ArtefactBand, ArtefactsAreLiftedBySizeBand) {

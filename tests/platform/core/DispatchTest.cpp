@@ -42,6 +42,10 @@ struct MidPassCase {
     std::vector<std::string> thisFrame, nextFrame;
 };
 
+void PrintTo(const MidPassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MidPass : public testing::TestWithParam<MidPassCase> {};
 
 TEST_P(MidPass, ALaterComponentIsCalledOrSkippedAsItsStateSays) {

@@ -105,6 +105,10 @@ struct EdgeCase {
     const char* frames;  // what the frame callbacks saw
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StepEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 // Per-frame reads see an edge on its own frame; physics steps see it in the first step after it,

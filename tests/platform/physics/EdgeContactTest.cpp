@@ -40,6 +40,10 @@ struct PairCase {
     bool reported;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EdgeContact : public testing::TestWithParam<PairCase> {};
 
 // The mover is put against the edge by transform writes (as an agent moves an animal), kept there

@@ -27,6 +27,10 @@ struct Facade {
     void (*endFrame)();
 };
 
+void PrintTo(const Facade& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Facade kFacades[] = {
     {"Prefs", &Prefs::Open, &Prefs::Close, &Prefs::IsOpen, &Prefs::SetInt, &Prefs::GetInt,
      &Prefs::HasKey, &Prefs::Save, &Prefs::EndFrame},

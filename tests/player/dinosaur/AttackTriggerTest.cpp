@@ -84,6 +84,10 @@ struct Leaving {
     bool allyKept, findAfter;
 };
 
+void PrintTo(const Leaving& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class PreyLeaving : public HuntTest, public testing::WithParamInterface<Leaving> {};
 
 TEST_P(PreyLeaving, WhatStaysSetWhenPreyWalksOut) {
@@ -164,6 +168,10 @@ struct Fault {
     Huntable piece;
     const char* needs;
 };
+
+void PrintTo(const Fault& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MissingPieces : public HuntTest, public testing::WithParamInterface<Fault> {};
 
@@ -260,6 +268,10 @@ TEST_F(HuntTest, AnArtefactPaysOnceEvenWithTwoCollidersAndCountsTowardsItsAchiev
 struct Needed {
     int32_t dinosaur, artefacts;
 };
+
+void PrintTo(const Needed& c, std::ostream* os) {
+    *os << "dinosaur=" << c.dinosaur << " artefacts=" << c.artefacts;
+}
 
 class ArtefactTable : public HuntTest, public testing::WithParamInterface<Needed> {};
 

@@ -206,6 +206,10 @@ struct Gap {
     const char* needs;
 };
 
+void PrintTo(const Gap& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class BiteGaps : public HuntTest, public testing::WithParamInterface<Gap> {};
 
 TEST_P(BiteGaps, ATargetWithoutWhatTheBiteReachesIsOneLineAndLeftAlone) {

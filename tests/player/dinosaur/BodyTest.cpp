@@ -16,6 +16,10 @@ struct Bite {
     int32_t force;
 };
 
+void PrintTo(const Bite& c, std::ostream* os) {
+    *os << "rexLevel=" << c.rexLevel << " force=" << c.force;
+}
+
 class BiteTest : public DinosaurTest, public testing::WithParamInterface<Bite> {};
 
 TEST_P(BiteTest, TheBiteClassSetsTheBiteForce) {

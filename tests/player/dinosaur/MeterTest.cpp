@@ -312,6 +312,10 @@ struct TintCase {
     std::vector<float> weights;  // after each frame; the last repeats once the tint holds
 };
 
+void PrintTo(const TintCase& c, std::ostream* os) {
+    *os << "frame=" << c.frame;
+}
+
 class TintTest : public DinosaurTest, public testing::WithParamInterface<TintCase> {};
 
 TEST_P(TintTest, RisesToRedOverTheDurationThenHolds) {

@@ -190,6 +190,10 @@ struct SetupCase {
     const char* line;
 };
 
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ArrowSetup : public testing::TestWithParam<SetupCase> {};
 
 TEST_P(ArrowSetup, AFailedCheckIsOneLineAndNoArrowEver) {

@@ -67,6 +67,10 @@ struct BadIndex {
     const char* line;
 };
 
+void PrintTo(const BadIndex& c, std::ostream* os) {
+    *os << "level=" << c.level << " cameras=" << c.cameras << " dinosaurs=" << c.dinosaurs;
+}
+
 class BadIndexTest : public DinosaurTest, public testing::WithParamInterface<BadIndex> {};
 
 TEST_P(BadIndexTest, SpawnsNothingSaysSoAndTheControlsStayIdle) {

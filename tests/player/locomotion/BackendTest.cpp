@@ -57,6 +57,11 @@ struct GravityCase {
     bool afterCling;
 };
 
+void PrintTo(const GravityCase& c, std::ostream* os) {
+    *os << std::boolalpha << "bodyGravity=" << c.bodyGravity << " duringCling=" << c.duringCling
+        << " afterCling=" << c.afterCling;
+}
+
 class RigidBodyGravity : public LocomotionTest,
                          public ::testing::WithParamInterface<GravityCase> {};
 

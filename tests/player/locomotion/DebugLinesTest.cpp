@@ -14,6 +14,10 @@ struct DisplayCase {
     size_t cyan;
 };
 
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << std::boolalpha << "groundRays=" << c.groundRays << " wallDetectors=" << c.wallDetectors;
+}
+
 class ProbeDisplay : public LocomotionTest, public ::testing::WithParamInterface<DisplayCase> {
   protected:
     ProbeDisplay() { platform::Debug::SetEnabled(true); }

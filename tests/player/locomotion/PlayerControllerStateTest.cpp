@@ -174,6 +174,10 @@ struct LayerCase {
     bool grounded;
 };
 
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << "groundLayer=" << c.groundLayer << " mask=" << c.mask;
+}
+
 class CollisionLayers : public LocomotionTest, public ::testing::WithParamInterface<LayerCase> {};
 
 TEST_P(CollisionLayers, EveryProbeUsesTheMask) {

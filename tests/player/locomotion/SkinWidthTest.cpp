@@ -12,6 +12,10 @@ struct SkinCase {
     bool grounded;
 };
 
+void PrintTo(const SkinCase& c, std::ostream* os) {
+    *os << "skin=" << c.skin;
+}
+
 class SkinWidth : public LocomotionTest, public ::testing::WithParamInterface<SkinCase> {};
 
 TEST_P(SkinWidth, BeyondTheProbesReachIsNeverGroundedAndWarnsOnce) {

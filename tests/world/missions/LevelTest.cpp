@@ -47,6 +47,10 @@ struct LevelUpText {
     const char* popup;
 };
 
+void PrintTo(const LevelUpText& c, std::ostream* os) {
+    *os << "from=" << c.from;
+}
+
 class LevelUpPopups : public MissionTest, public testing::WithParamInterface<LevelUpText> {};
 
 TEST_P(LevelUpPopups, NameTheUnlocksUpToLevelNine) {

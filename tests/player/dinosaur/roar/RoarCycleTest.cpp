@@ -25,6 +25,10 @@ struct Extras {
     bool electric;  // the full-ability glow while the power is ready
 };
 
+void PrintTo(const Extras& c, std::ostream* os) {
+    *os << "Index" << c.index;
+}
+
 class RoarCycleTest : public RoarTest, public ::testing::WithParamInterface<Extras> {};
 
 bool Active(const platform::GameObject* o) {

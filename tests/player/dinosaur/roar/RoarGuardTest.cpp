@@ -24,6 +24,10 @@ struct Gap {
     const char* line;  // a piece of the warning it gives
 };
 
+void PrintTo(const Gap& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RoarEndGapTest : public RoarTest, public ::testing::WithParamInterface<Gap> {};
 
 TEST_P(RoarEndGapTest, IsToldAndTheRestOfTheRoarEndIsDone) {
