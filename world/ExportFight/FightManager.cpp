@@ -264,8 +264,15 @@ void FightManager::Finish(bool fought) {
         Log::Warning("FightManager: the scene has no OverallMissionProgress; no next mission.");
     if (MissionTextDisplay* banner = MissionTextDisplay::instance.Get())
         banner->textdisplayActive(false);
-    // Nobody fought it: no experience, no pop-up and no ad for it.
-    if (!fought) return;
+    // Nobody fought it: no experience, no pop-up and no ad for it. A player already inside
+    // woke it, though: the music and the timed ads go back.
+    if (!fought) {
+        if (isPlayerEnter) {
+            if (SoundManager* music = SoundManager::instance.Get()) music->StopFightSound();
+            AdsManageron(false);
+        }
+        return;
+    }
     if (PlayerLevelManager* levels = PlayerLevelManager::instance.Get())
         levels->AddExperience(kExperience);
     else

@@ -340,3 +340,26 @@ TEST_F(MissionTest, PointsAreTheObjectItselfAndEveryDescendant) {
 }
 
 }  // namespace
+
+// A fight switched on round a player already inside wakes at once; when it placed nothing, its
+// end still puts back the music and the timed ads its waking changed, and pays nothing.
+TEST_F(MissionTest, AnEmptyFightWokenByAPlayerInsidePutsBackTheMusicAndTheAds) {
+    BuildMissions();
+    platform::Template big = MakeTemplate({.name = "Big", .level = 5});
+    spawner->DinosSpawner = {&big};
+    GameObject& fightObj = MakeFight({.enemies = 5});
+    player->transform().SetPosition(fightObj.transform().position());
+    tw.Frame();
+    ASSERT_EQ(Music(), "Background");
+    ASSERT_FALSE(ads->isMission);
+    LogCapture log;
+    game::FightManager& fight = On(fightObj);
+    tw.Frame();
+    ASSERT_TRUE(fight.isPlayerEnter);
+    EXPECT_TRUE(fight.ended());
+    EXPECT_EQ(Music(), "Background");
+    EXPECT_FALSE(ads->isMission);
+    EXPECT_EQ(levels->experiencePoints, 0);
+    EXPECT_EQ(Popup(), "");
+    EXPECT_EQ(log.Count(LogLevel::Info, "Fight Over!"), 0u);
+}
