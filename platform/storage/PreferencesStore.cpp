@@ -106,8 +106,9 @@ std::string_view ColumnText(sqlite3_stmt* s, int column) {
     return t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(s, column))) : "";
 }
 
-// "file:" URI of a path, for opening it with query parameters. An absolute path gets an empty
-// authority, so that one starting with "//" is not read as a host.
+// "file:" URI of a path, naming exactly that file whatever its characters (and open to query
+// parameters). An absolute path gets an empty authority, so that one starting with "//" is not
+// read as a host.
 std::string FileUri(const fs::path& p) {
     std::string uri = p.is_absolute() ? "file://" : "file:";
     for (const unsigned char c : p.string()) {
@@ -227,8 +228,10 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient, bool& refu
         refusesWrites = TakesNoWrites(rc, sysErrno);
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     };
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // As an address: a plain name starting with "file:" would be read as one (and could name
+    // another file, or a database in memory).
+    int rc = sqlite3_open_v2(FileUri(file_).c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);

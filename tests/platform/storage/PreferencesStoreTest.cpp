@@ -411,6 +411,26 @@ TEST_F(PreferencesStoreTest, MissingFileAndFoldersAreCreated) {
     EXPECT_EQ(Logged(log), std::vector<std::string>{});
 }
 
+// SQLite takes a name that starts with "file:" for an address: the store would land in another
+// folder than the one named (and locked against a second launch).
+TEST_F(PreferencesStoreTest, ARelativePathThatLooksLikeAnAddressNamesThatVeryFile) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.Path());
+    fs::create_directory("saves");
+    for (const char* name : {"file:saves/prefs.db", "file:saves?mode=memory/prefs.db"}) {
+        SCOPED_TRACE(name);
+        {
+            PreferencesStore s{fs::path(name)};
+            EXPECT_TRUE(s.IsPersistent());
+            s.SetInt("coins", 5);
+        }
+        EXPECT_TRUE(fs::exists(name));
+        EXPECT_EQ(PreferencesStore(fs::path(name)).GetInt("coins"), 5);
+    }
+    EXPECT_TRUE(fs::is_empty("saves"));
+    fs::current_path(cwd);
+}
+
 TEST_F(PreferencesStoreTest, AFileThatCannotBeCreatedLeavesAWorkingMemoryStore) {
     WriteBytes(dir.Path() / "blocker", "a file where the folder should be");
     const fs::path impossible = dir.Path() / "blocker" / "prefs.db";
