@@ -10,6 +10,8 @@
 #include <optional>
 #include <system_error>
 
+#include <stdlib.h>
+
 #include "platform/core/Log.hpp"
 #include "platform/storage/StoreFiles.hpp"
 
@@ -66,6 +68,12 @@ bool TakesNoWrites(int rc, int sysErrno) {
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+// What a read says about the contents themselves.
+bool IsDamage(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB ||
+           (rc & 0xff) == SQLITE_FORMAT;
 }
 
 // Exact conversions of a value stored under another type (by another program or build).
@@ -179,10 +187,22 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     if (rc == SQLITE_OK) return;
     CloseDatabase();
     // A file that takes no writes still holds the player's progress: show it, change nothing.
-    if (existed && refusesWrites && (loaded || LoadReadOnly())) {
-        Log::Error("Storage: " + name + " refuses writes (" + why +
-                   "); using its values and keeping changes in memory only");
-        return;
+    if (existed && refusesWrites) {
+        std::string readWhy;
+        const int readRc = loaded ? SQLITE_OK : LoadReadOnly(readWhy);
+        if (readRc == SQLITE_OK) {
+            Log::Error("Storage: " + name + " refuses writes (" + why +
+                       "); using its values and keeping changes in memory only");
+            return;
+        }
+        // Damaged whatever its write protection: moved aside like any other (where the folder
+        // lets us), never taken for a lock that goes away.
+        if (IsDamage(readRc)) {
+            why = readWhy;
+            transient = false;
+        } else if (!readWhy.empty()) {
+            why += "; " + readWhy;
+        }
     }
     values_.clear();
     if (!existed || transient) {
@@ -392,30 +412,79 @@ int PreferencesStore::LoadValues() {
     return rc;
 }
 
-bool PreferencesStore::LoadReadOnly() {
-    // Without the log's index beside the file (a folder we cannot write) SQLite reads it only
-    // as immutable; no other program is writing it then, or the index would be there.
-    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
-        values_.clear();
-        int rc = sqlite3_open_v2((FileUri(file_) + query).c_str(), &db_,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        std::string text;
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-            rc = QueryText(db_, "PRAGMA quick_check", text);
+int PreferencesStore::ReadValues(const std::string& uri, int flags, std::string& why) {
+    values_.clear();
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
+    std::string text;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        rc = QueryText(db_, "PRAGMA quick_check", text);
+        if (rc == SQLITE_OK && text != "ok") {
+            rc = SQLITE_CORRUPT;
+            why = "integrity check failed";
         }
-        if (rc == SQLITE_OK && text != "ok") rc = SQLITE_CORRUPT;
-        if (rc == SQLITE_OK) rc = QueryText(db_, "SELECT count(*) FROM sqlite_schema", text);
-        if (rc == SQLITE_OK && text != "0") {
-            rc = QueryText(db_, "PRAGMA user_version", text);
-            if (rc == SQLITE_OK && text != std::to_string(kSchemaVersion)) rc = SQLITE_FORMAT;
-            if (rc == SQLITE_OK) rc = LoadValues();
-        }
-        CloseDatabase();
-        if (rc == SQLITE_OK) return true;
-        if ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN) return false;
     }
-    return false;
+    if (rc == SQLITE_OK) rc = QueryText(db_, "SELECT count(*) FROM sqlite_schema", text);
+    if (rc == SQLITE_OK && text != "0") {
+        rc = QueryText(db_, "PRAGMA user_version", text);
+        if (rc == SQLITE_OK && text != std::to_string(kSchemaVersion)) {
+            rc = SQLITE_FORMAT;
+            why = "not a store of this game";
+        }
+        if (rc == SQLITE_OK) rc = LoadValues();
+    }
+    if (rc != SQLITE_OK && why.empty()) why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    CloseDatabase();
+    if (rc != SQLITE_OK) values_.clear();
+    return rc;
+}
+
+int PreferencesStore::LoadReadOnly(std::string& why) {
+    why.clear();
+    const int rc = ReadValues(FileUri(file_) + "?mode=ro", SQLITE_OPEN_READONLY, why);
+    if (rc == SQLITE_OK || ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN))
+        return rc;
+    why.clear();
+    // SQLite cannot take in a log it may not change from here: a write-ahead log without its index
+    // (which it cannot make in a folder we cannot write), or a journal of a commit cut short that
+    // must be rolled back first. A private copy, where it can, shows what the file really holds.
+    if (Exists(file_.string() + "-wal") || Exists(file_.string() + "-journal"))
+        return LoadCopy(why);
+    // The file alone holds everything; without an index beside it SQLite reads it only as
+    // immutable (no other program is writing it then, or the index would be there).
+    return ReadValues(FileUri(file_) + "?mode=ro&immutable=1", SQLITE_OPEN_READONLY, why);
+}
+
+int PreferencesStore::LoadCopy(std::string& why) {
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "dinogame-read-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data())) {
+        why = "no folder to read a copy of it in";
+        return SQLITE_CANTOPEN;
+    }
+    const fs::path copy = fs::path(folder) / "store.db";
+    int rc = SQLITE_OK;
+    for (const char* side : {"", "-wal", "-journal"}) {
+        const fs::path from = file_.string() + side;
+        if (*side && !Exists(from)) continue;
+        const fs::path to = copy.string() + side;
+        fs::copy_file(from, to, ec);
+        // Writable, so that SQLite may roll a journal back into it.
+        if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+        if (ec) {
+            why = "could not copy " + from.string() + " to read it (" + ec.message() + ")";
+            rc = SQLITE_CANTOPEN;
+            break;
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = ReadValues(FileUri(copy) + "?mode=rw", SQLITE_OPEN_READWRITE, why);
+        // A copy proves nothing bad about the file itself (another program may have been
+        // changing it as it was copied): never a reason to move it aside.
+        if (rc != SQLITE_OK) rc = SQLITE_CANTOPEN;
+    }
+    fs::remove_all(folder, ec);
+    return rc;
 }
 
 void PreferencesStore::CloseDatabase() {

@@ -92,7 +92,13 @@ class PreferencesStore {
     // read before the open failed.
     int OpenDatabase(std::string& why, bool& transient, bool& refusesWrites, bool& loaded);
     int LoadValues();
-    bool LoadReadOnly();
+    // Loads the values of the store at uri, opened with flags, and closes it; why says what
+    // failed.
+    int ReadValues(const std::string& uri, int flags, std::string& why);
+    // Loads the values of a file that takes no writes: SQLITE_CORRUPT, _NOTADB or _FORMAT when
+    // its contents are bad.
+    int LoadReadOnly(std::string& why);
+    int LoadCopy(std::string& why);  // through a private copy of the file and its log
     void CloseDatabase();
 
     std::filesystem::path file_;

@@ -323,19 +323,81 @@ TEST_F(PreferencesStoreTest, AFileThatRefusesWritesIsKeptAndItsValuesLiveInMemor
     EXPECT_FALSE(fs::exists(Aside("corrupt")));
 }
 
+// Write protection does not make a damaged file worth keeping in place: it goes aside like any
+// other where the folder lets it, and is never written.
+TEST_F(PreferencesStoreTest, AReadOnlyFileThatIsDamagedIsMovedAsideAllTheSame) {
+    struct Contents {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Contents contents[] = {
+        {"garbage", std::string(5000, '\x5a'), "file is not a database"},
+        {"damaged", DamagedStore(dir.Path() / "damaged.db"), "integrity check failed"},
+        {"foreign", ForeignDatabase(dir.Path() / "foreign.db"), "not a store of this game"},
+    };
+    for (const Contents& c : contents) {
+        for (const bool folderWritable : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (folderWritable ? ", folder writable" : ""));
+            TempDir tmp;
+            const fs::path folder = tmp.Path() / "data";
+            const fs::path prefs = folder / "prefs.db";
+            fs::create_directory(folder);
+            WriteBytes(prefs, c.bytes);
+            fs::permissions(prefs, fs::perms(0444));
+            fs::permissions(tmp.Path(), fs::perms(0755));
+            fs::permissions(folder, fs::perms(folderWritable ? 0777 : 0555));
+            const std::optional<std::string> seen = storage_test::RunUnprivileged([&] {
+                LogCapture log;
+                PreferencesStore s(prefs);
+                std::string out = std::to_string(s.IsPersistent());
+                for (const std::string& line : Logged(log)) out += "\n" + line;
+                return out;
+            });
+            fs::permissions(folder, fs::perms(0755));
+            ASSERT_TRUE(seen) << "the child could not run unprivileged";
+            const std::string line =
+                "error: Storage: " + prefs.string() + " is unreadable or corrupt (" + c.why + "); ";
+            if (folderWritable) {
+                EXPECT_EQ(*seen, "1\n" + line + "moved it to " + prefs.string() +
+                                     ".corrupt and started an empty store");
+                EXPECT_TRUE(ReadBytes(prefs.string() + ".corrupt") == c.bytes);
+            } else {
+                EXPECT_EQ(*seen, "0\n" + line +
+                                     "could not move it aside: Permission denied; keeping values "
+                                     "in memory only");
+                EXPECT_TRUE(ReadBytes(prefs) == c.bytes);
+            }
+        }
+    }
+}
+
+// Runs SQL on the file directly, as another program (or an older build) would have written it.
+void RawExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 // The file and folder as a launch left them: closed cleanly (the store file alone), or killed
-// (its log and index still beside it).
+// (its log and index still beside it, or the log alone, as a copy without the index leaves it),
+// or, for a store on a rollback journal, killed while a commit was rewriting the file.
 TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothing) {
+    enum class Left { Closed, Killed, KilledIndexGone, KilledMidCommitOnAJournal };
     struct Case {
         const char* name;
-        bool killed;
+        Left left;
         fs::perms fileMode;
         const char* folder;  // read through a URI, where these characters mean something
     };
     const Case cases[] = {
-        {"closed, file writable", false, fs::perms(0666), "data"},
-        {"closed, file read-only", false, fs::perms(0444), "odd ?#%20 name"},
-        {"killed, file read-only", true, fs::perms(0444), "data"},
+        {"closed, file writable", Left::Closed, fs::perms(0666), "data"},
+        {"closed, file read-only", Left::Closed, fs::perms(0444), "odd ?#%20 name"},
+        {"killed, file read-only", Left::Killed, fs::perms(0444), "data"},
+        {"killed, index gone", Left::KilledIndexGone, fs::perms(0444), "odd ?#%20 name"},
+        {"killed mid-commit on a journal", Left::KilledMidCommitOnAJournal, fs::perms(0444),
+         "data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +409,8 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
             s.SetInt("coins", 777);
             s.SetString("gems", "5");
         }
-        if (c.killed) {  // a commit left in the log, as a SIGKILL leaves it
+        if (c.left == Left::Killed || c.left == Left::KilledIndexGone) {
+            // a commit left in the log, as a SIGKILL leaves it
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(prefs.c_str(), &db), SQLITE_OK);
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -359,6 +422,28 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
             sqlite3_close(db);
             ASSERT_TRUE(fs::exists(prefs.string() + "-wal"));
             ASSERT_TRUE(fs::exists(prefs.string() + "-shm"));
+            if (c.left == Left::KilledIndexGone) fs::remove(prefs.string() + "-shm");
+        }
+        if (c.left == Left::KilledMidCommitOnAJournal) {
+            RawExec(prefs,
+                    "PRAGMA journal_mode=DELETE;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                    "INSERT INTO kv SELECT 'row' || i, 2, printf('%300d', i) FROM n");
+            // A process killed with a change of 999 coins half written into the file: the
+            // journal beside it holds what the file held before.
+            const pid_t child = ::fork();
+            if (child == 0) {
+                sqlite3* db = nullptr;
+                sqlite3_open(prefs.c_str(), &db);
+                sqlite3_exec(db,
+                             "PRAGMA cache_size=1; BEGIN;"
+                             "UPDATE kv SET value=999 WHERE key='coins';"
+                             "UPDATE kv SET value='x' WHERE key LIKE 'row%'",
+                             nullptr, nullptr, nullptr);
+                ::_exit(0);
+            }
+            ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+            ASSERT_TRUE(fs::exists(prefs.string() + "-journal"));
         }
         std::vector<std::pair<fs::path, std::string>> before;
         for (const auto& e : fs::directory_iterator(folder)) {
@@ -367,7 +452,10 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         }
         fs::permissions(tmp.Path(), fs::perms(0755));
         fs::permissions(folder, fs::perms(0555));
+        TempDir scratch;  // the child's temporary folder
+        fs::permissions(scratch.Path(), fs::perms(0777));
         const std::optional<std::string> seen = storage_test::RunUnprivileged([&] {
+            ::setenv("TMPDIR", scratch.Path().c_str(), 1);
             LogCapture log;
             PreferencesStore s(prefs);
             std::string out = std::to_string(s.IsPersistent()) + " " +
@@ -380,7 +468,8 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         });
         fs::permissions(folder, fs::perms(0755));
         ASSERT_TRUE(seen) << "the child could not run unprivileged";
-        const std::string coins = c.killed ? "778" : "777";
+        const bool logged = c.left == Left::Killed || c.left == Left::KilledIndexGone;
+        const std::string coins = logged ? "778" : "777";
         EXPECT_EQ(seen->substr(0, seen->find('\n')), "0 " + coins + " 5 1") << *seen;
         EXPECT_NE(seen->find("error: Storage: " + prefs.string() + " refuses writes ("),
                   std::string::npos)
@@ -391,6 +480,7 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         size_t files = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
         EXPECT_EQ(files, before.size());
+        EXPECT_TRUE(fs::is_empty(scratch.Path()));
         for (const auto& [path, bytes] : before)
             EXPECT_TRUE(ReadBytes(path) == bytes) << path << " changed";
     }
@@ -549,14 +639,6 @@ TEST_F(PreferencesStoreTest, AWriteLockHeldAtOpenKeepsTheFileStore) {
     s.SetInt("progress", 13);
     s.EndFrame();
     EXPECT_EQ(OnDisk()->GetInt("progress"), 13);
-}
-
-// Runs SQL on the file directly, as another program (or an older build) would have written it.
-void RawExec(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 // "type|typeof(value)|quote(value)" of a row as it is on disk, or "absent".
