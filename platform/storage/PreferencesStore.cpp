@@ -373,11 +373,27 @@ int PreferencesStore::LoadValues() {
                     value = v.value_or(0.f);
                     break;
                 }
+                if (valueType == SQLITE_INTEGER) {
+                    // Only an int a float holds exactly: rounding would lower a record.
+                    const sqlite3_int64 i = sqlite3_column_int64(s, 2);
+                    const float f = static_cast<float>(i);
+                    ok = ok && std::abs(f) < 0x1p63f && static_cast<sqlite3_int64>(f) == i;
+                    value = f;
+                    break;
+                }
+                if (valueType == SQLITE_FLOAT) {
+                    // A double rounds to the nearest float, but one past a float's range is
+                    // no float at all.
+                    const double d = sqlite3_column_double(s, 2);
+                    const bool fits =
+                        std::isinf(d) || std::abs(d) <= std::numeric_limits<float>::max();
+                    ok = ok && fits;
+                    value = fits ? static_cast<float>(d) : 0.f;
+                    break;
+                }
                 // SQLite stores NaN as NULL.
-                ok = ok && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER ||
-                            valueType == SQLITE_NULL);
-                value = valueType == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                 : static_cast<float>(sqlite3_column_double(s, 2));
+                ok = ok && valueType == SQLITE_NULL;
+                value = std::numeric_limits<float>::quiet_NaN();
                 break;
             case TypeCode::String:
                 // A number reads as its exact decimal text.

@@ -670,11 +670,16 @@ TEST_F(PreferencesStoreTest, ARecordStoredAsAnotherTypeReadsAsTheValueItHoldsExa
             "INSERT INTO kv VALUES('real', 1, 5000.0), ('text', 2, '5000'),"
             "('int real', 0, 5000.0), ('int text', 0, '-5000'), ('float text', 1, '0.5'),"
             "('string int', 2, 77), ('string real', 2, 0.1),"
-            "('int fraction', 0, 2.5), ('int past', 0, 3e9), ('int word', 0, '5000 coins')");
+            "('int fraction', 0, 2.5), ('int past', 0, 3e9), ('int word', 0, '5000 coins'),"
+            "('int minus zero', 0, -0.0), ('int huge real', 0, 1e300), ('int wide', 0, 3000000000),"
+            "('int padded', 0, ' 5'), ('int hex', 0, '0x10'), ('int plus', 0, '+5'),"
+            "('int huge text', 0, '99999999999999999999'), ('int point zero', 0, '5.0'),"
+            "('float int', 1, 16777216), ('float big int', 1, 16777217),"
+            "('float huge real', 1, 1e300), ('float double', 1, 0.1)");
     LogCapture log;
     PreferencesStore s(file);
     EXPECT_EQ(Logged(log),
-              std::vector<std::string>{"warning: Storage: 3 entries in " + file.string() +
+              std::vector<std::string>{"warning: Storage: 11 entries in " + file.string() +
                                        " cannot be read; they read as defaults and are kept as "
                                        "they are"});
     EXPECT_EQ(s.GetInt("real"), 5000);
@@ -685,10 +690,18 @@ TEST_F(PreferencesStoreTest, ARecordStoredAsAnotherTypeReadsAsTheValueItHoldsExa
     EXPECT_EQ(s.GetInt("string int"), 77);
     EXPECT_EQ(s.GetString("string int"), "77");
     EXPECT_EQ(s.GetString("string real"), "0.1");
-    for (const char* k : {"int fraction", "int past", "int word"}) {
+    EXPECT_EQ(s.GetInt("int minus zero", -1), 0);
+    EXPECT_EQ(s.GetInt("int point zero"), 5);
+    EXPECT_EQ(s.GetFloat("float int"), 16777216.f);
+    EXPECT_EQ(s.GetFloat("float double"), 0.1f);  // a float's own precision
+    // No int holds these exactly (nor a float the last two).
+    for (const char* k :
+         {"int fraction", "int past", "int word", "int huge real", "int wide", "int padded",
+          "int hex", "int plus", "int huge text", "float big int", "float huge real"}) {
         SCOPED_TRACE(k);
         EXPECT_TRUE(s.IsUnreadable(k));
         EXPECT_EQ(s.GetInt(k, -1), -1);
+        EXPECT_EQ(s.GetFloat(k, -1.f), -1.f);
     }
     EXPECT_EQ(Logged(log).size(), 1u);  // unreadable rows were counted at open, not per read
 }
