@@ -231,7 +231,9 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
 }
 
 PreferencesStore::~PreferencesStore() {
-    Flush(true);
+    // After a last commit that gave up (and was reported so) no second wait: it would hold up
+    // the quit another second, and a commit made then would belie the report.
+    if (!lastCommitFailed_) Flush(true);
     if (HasUncommittedWrites())
         Log::Error("Storage: closing " + file_.string() +
                    " with writes that could not be committed; they are lost");
@@ -522,6 +524,7 @@ PreferencesStore::Entry& PreferencesStore::Touch(std::string_view key) {
     if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
     Entry& e = it->second;
     e.live = true;
+    lastCommitFailed_ = false;  // a new write deserves its own try
     if (!e.dirty) {
         e.dirty = true;
         pending_.push_back(it);
@@ -608,6 +611,7 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 }
 
 void PreferencesStore::DeleteAll() {
+    lastCommitFailed_ = false;
     values_.clear();
     pending_.clear();
     pendingDeleteAll_ = true;
@@ -620,6 +624,7 @@ void PreferencesStore::Save() {
 
 void PreferencesStore::SaveBeforeClose() {
     Flush(true);
+    lastCommitFailed_ = HasUncommittedWrites();
 }
 
 void PreferencesStore::EndFrame() {

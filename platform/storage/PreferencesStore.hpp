@@ -60,7 +60,8 @@ class PreferencesStore {
     // frame (said once), so the frame loop never stalls on it.
     void Save();      // commit pending writes now
     void EndFrame();  // commit this frame's writes; nothing to do when there are none
-    // The last commit before closing: waits up to a second for another program's lock.
+    // The last commit before closing: waits up to a second for another program's lock. When it
+    // gives up, destruction does not try again (unless something is written in between).
     void SaveBeforeClose();
 
     // While a hold is on, Save and EndFrame commit nothing; the release of the last hold commits,
@@ -116,7 +117,8 @@ class PreferencesStore {
     bool pendingDeleteAll_ = false;
     bool writeFailing_ = false;  // log a failing disk once, not every frame
     int commitHolds_ = 0;
-    bool writeWaiting_ = false;  // the same for another program's lock
+    bool writeWaiting_ = false;      // the same for another program's lock
+    bool lastCommitFailed_ = false;  // SaveBeforeClose gave up, and nothing was written since
     mutable std::set<std::string, std::less<>> otherTypeWarned_;  // keys read as another type
 };
 
