@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -68,6 +69,16 @@ bool TakesNoWrites(int rc, int sysErrno) {
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+// A write-ahead log no longer than its header holds no commits.
+constexpr std::uintmax_t kWalHeaderBytes = 32;
+
+// True when the file at p is there and longer than bytes.
+bool HoldsMore(const fs::path& p, std::uintmax_t bytes) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(p, ec);
+    return !ec && size > bytes;
 }
 
 // What a read says about the contents themselves.
@@ -466,7 +477,8 @@ int PreferencesStore::LoadReadOnly(std::string& why) {
     // SQLite cannot take in a log it may not change from here: a write-ahead log without its index
     // (which it cannot make in a folder we cannot write), or a journal of a commit cut short that
     // must be rolled back first. A private copy, where it can, shows what the file really holds.
-    if (Exists(file_.string() + "-wal") || Exists(file_.string() + "-journal"))
+    if (HoldsMore(file_.string() + "-wal", kWalHeaderBytes) ||
+        HoldsMore(file_.string() + "-journal", 0))
         return LoadCopy(why);
     // The file alone holds everything; without an index beside it SQLite reads it only as
     // immutable (no other program is writing it then, or the index would be there).

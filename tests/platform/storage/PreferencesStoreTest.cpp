@@ -384,20 +384,22 @@ void RawExec(const fs::path& file, const char* sql) {
 // (its log and index still beside it, or the log alone, as a copy without the index leaves it),
 // or, for a store on a rollback journal, killed while a commit was rewriting the file.
 TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothing) {
-    enum class Left { Closed, Killed, KilledIndexGone, KilledMidCommitOnAJournal };
+    enum class Left { Closed, EmptyLog, Killed, KilledIndexGone, KilledMidCommitOnAJournal };
     struct Case {
         const char* name;
         Left left;
         fs::perms fileMode;
         const char* folder;  // read through a URI, where these characters mean something
+        bool tempFolder;     // one the reader may write
     };
     const Case cases[] = {
-        {"closed, file writable", Left::Closed, fs::perms(0666), "data"},
-        {"closed, file read-only", Left::Closed, fs::perms(0444), "odd ?#%20 name"},
-        {"killed, file read-only", Left::Killed, fs::perms(0444), "data"},
-        {"killed, index gone", Left::KilledIndexGone, fs::perms(0444), "odd ?#%20 name"},
-        {"killed mid-commit on a journal", Left::KilledMidCommitOnAJournal, fs::perms(0444),
-         "data"},
+        {"closed, file writable", Left::Closed, fs::perms(0666), "data", true},
+        {"closed, file read-only", Left::Closed, fs::perms(0444), "odd ?#%20 name", true},
+        {"closed, an empty log left", Left::EmptyLog, fs::perms(0444), "data", false},
+        {"killed, file read-only", Left::Killed, fs::perms(0444), "data", true},
+        {"killed, index gone", Left::KilledIndexGone, fs::perms(0444), "odd ?#%20 name", true},
+        {"killed mid-commit on a journal", Left::KilledMidCommitOnAJournal, fs::perms(0444), "data",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,6 +411,7 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
             s.SetInt("coins", 777);
             s.SetString("gems", "5");
         }
+        if (c.left == Left::EmptyLog) WriteBytes(prefs.string() + "-wal", "");
         if (c.left == Left::Killed || c.left == Left::KilledIndexGone) {
             // a commit left in the log, as a SIGKILL leaves it
             sqlite3* db = nullptr;
@@ -453,7 +456,7 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         fs::permissions(tmp.Path(), fs::perms(0755));
         fs::permissions(folder, fs::perms(0555));
         TempDir scratch;  // the child's temporary folder
-        fs::permissions(scratch.Path(), fs::perms(0777));
+        fs::permissions(scratch.Path(), fs::perms(c.tempFolder ? 0777 : 0555));
         const std::optional<std::string> seen = storage_test::RunUnprivileged([&] {
             ::setenv("TMPDIR", scratch.Path().c_str(), 1);
             LogCapture log;
