@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <system_error>
+
+#include <stdlib.h>
 
 #include "platform/core/Log.hpp"
 #include "platform/storage/StoreFiles.hpp"
@@ -68,6 +71,22 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// A write-ahead log no longer than its header holds no commits.
+constexpr std::uintmax_t kWalHeaderBytes = 32;
+
+// True when the file at p is there and longer than bytes.
+bool HoldsMore(const fs::path& p, std::uintmax_t bytes) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(p, ec);
+    return !ec && size > bytes;
+}
+
+// What a read says about the contents themselves.
+bool IsDamage(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB ||
+           (rc & 0xff) == SQLITE_FORMAT;
+}
+
 // Exact conversions of a value stored under another type (by another program or build).
 std::optional<int> IntOf(double d) {
     if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
@@ -106,8 +125,9 @@ std::string_view ColumnText(sqlite3_stmt* s, int column) {
     return t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(s, column))) : "";
 }
 
-// "file:" URI of a path, for opening it with query parameters. An absolute path gets an empty
-// authority, so that one starting with "//" is not read as a host.
+// "file:" URI of a path, naming exactly that file whatever its characters (and open to query
+// parameters). An absolute path gets an empty authority, so that one starting with "//" is not
+// read as a host.
 std::string FileUri(const fs::path& p) {
     std::string uri = p.is_absolute() ? "file://" : "file:";
     for (const unsigned char c : p.string()) {
@@ -178,10 +198,22 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
     if (rc == SQLITE_OK) return;
     CloseDatabase();
     // A file that takes no writes still holds the player's progress: show it, change nothing.
-    if (existed && refusesWrites && (loaded || LoadReadOnly())) {
-        Log::Error("Storage: " + name + " refuses writes (" + why +
-                   "); using its values and keeping changes in memory only");
-        return;
+    if (existed && refusesWrites) {
+        std::string readWhy;
+        const int readRc = loaded ? SQLITE_OK : LoadReadOnly(readWhy);
+        if (readRc == SQLITE_OK) {
+            Log::Error("Storage: " + name + " refuses writes (" + why +
+                       "); using its values and keeping changes in memory only");
+            return;
+        }
+        // Damaged whatever its write protection: moved aside like any other (where the folder
+        // lets us), never taken for a lock that goes away.
+        if (IsDamage(readRc)) {
+            why = readWhy;
+            transient = false;
+        } else if (!readWhy.empty()) {
+            why += "; " + readWhy;
+        }
     }
     values_.clear();
     if (!existed || transient) {
@@ -210,7 +242,9 @@ PreferencesStore::PreferencesStore(fs::path file, Durability durability)
 }
 
 PreferencesStore::~PreferencesStore() {
-    Flush(true);
+    // After a last commit that gave up (and was reported so) no second wait: it would hold up
+    // the quit another second, and a commit made then would belie the report.
+    if (!lastCommitFailed_) Flush(true);
     if (HasUncommittedWrites())
         Log::Error("Storage: closing " + file_.string() +
                    " with writes that could not be committed; they are lost");
@@ -227,8 +261,10 @@ int PreferencesStore::OpenDatabase(std::string& why, bool& transient, bool& refu
         refusesWrites = TakesNoWrites(rc, sysErrno);
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     };
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // As an address: a plain name starting with "file:" would be read as one (and could name
+    // another file, or a database in memory).
+    int rc = sqlite3_open_v2(FileUri(file_).c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -350,11 +386,27 @@ int PreferencesStore::LoadValues() {
                     value = v.value_or(0.f);
                     break;
                 }
+                if (valueType == SQLITE_INTEGER) {
+                    // Only an int a float holds exactly: rounding would lower a record.
+                    const sqlite3_int64 i = sqlite3_column_int64(s, 2);
+                    const float f = static_cast<float>(i);
+                    ok = ok && std::abs(f) < 0x1p63f && static_cast<sqlite3_int64>(f) == i;
+                    value = f;
+                    break;
+                }
+                if (valueType == SQLITE_FLOAT) {
+                    // A double rounds to the nearest float, but one past a float's range is
+                    // no float at all.
+                    const double d = sqlite3_column_double(s, 2);
+                    const bool fits =
+                        std::isinf(d) || std::abs(d) <= std::numeric_limits<float>::max();
+                    ok = ok && fits;
+                    value = fits ? static_cast<float>(d) : 0.f;
+                    break;
+                }
                 // SQLite stores NaN as NULL.
-                ok = ok && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER ||
-                            valueType == SQLITE_NULL);
-                value = valueType == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                 : static_cast<float>(sqlite3_column_double(s, 2));
+                ok = ok && valueType == SQLITE_NULL;
+                value = std::numeric_limits<float>::quiet_NaN();
                 break;
             case TypeCode::String:
                 // A number reads as its exact decimal text.
@@ -389,30 +441,80 @@ int PreferencesStore::LoadValues() {
     return rc;
 }
 
-bool PreferencesStore::LoadReadOnly() {
-    // Without the log's index beside the file (a folder we cannot write) SQLite reads it only
-    // as immutable; no other program is writing it then, or the index would be there.
-    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
-        values_.clear();
-        int rc = sqlite3_open_v2((FileUri(file_) + query).c_str(), &db_,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        std::string text;
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-            rc = QueryText(db_, "PRAGMA quick_check", text);
+int PreferencesStore::ReadValues(const std::string& uri, int flags, std::string& why) {
+    values_.clear();
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
+    std::string text;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        rc = QueryText(db_, "PRAGMA quick_check", text);
+        if (rc == SQLITE_OK && text != "ok") {
+            rc = SQLITE_CORRUPT;
+            why = "integrity check failed";
         }
-        if (rc == SQLITE_OK && text != "ok") rc = SQLITE_CORRUPT;
-        if (rc == SQLITE_OK) rc = QueryText(db_, "SELECT count(*) FROM sqlite_schema", text);
-        if (rc == SQLITE_OK && text != "0") {
-            rc = QueryText(db_, "PRAGMA user_version", text);
-            if (rc == SQLITE_OK && text != std::to_string(kSchemaVersion)) rc = SQLITE_FORMAT;
-            if (rc == SQLITE_OK) rc = LoadValues();
-        }
-        CloseDatabase();
-        if (rc == SQLITE_OK) return true;
-        if ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN) return false;
     }
-    return false;
+    if (rc == SQLITE_OK) rc = QueryText(db_, "SELECT count(*) FROM sqlite_schema", text);
+    if (rc == SQLITE_OK && text != "0") {
+        rc = QueryText(db_, "PRAGMA user_version", text);
+        if (rc == SQLITE_OK && text != std::to_string(kSchemaVersion)) {
+            rc = SQLITE_FORMAT;
+            why = "not a store of this game";
+        }
+        if (rc == SQLITE_OK) rc = LoadValues();
+    }
+    if (rc != SQLITE_OK && why.empty()) why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    CloseDatabase();
+    if (rc != SQLITE_OK) values_.clear();
+    return rc;
+}
+
+int PreferencesStore::LoadReadOnly(std::string& why) {
+    why.clear();
+    const int rc = ReadValues(FileUri(file_) + "?mode=ro", SQLITE_OPEN_READONLY, why);
+    if (rc == SQLITE_OK || ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN))
+        return rc;
+    why.clear();
+    // SQLite cannot take in a log it may not change from here: a write-ahead log without its index
+    // (which it cannot make in a folder we cannot write), or a journal of a commit cut short that
+    // must be rolled back first. A private copy, where it can, shows what the file really holds.
+    if (HoldsMore(file_.string() + "-wal", kWalHeaderBytes) ||
+        HoldsMore(file_.string() + "-journal", 0))
+        return LoadCopy(why);
+    // The file alone holds everything; without an index beside it SQLite reads it only as
+    // immutable (no other program is writing it then, or the index would be there).
+    return ReadValues(FileUri(file_) + "?mode=ro&immutable=1", SQLITE_OPEN_READONLY, why);
+}
+
+int PreferencesStore::LoadCopy(std::string& why) {
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "dinogame-read-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data())) {
+        why = "no folder to read a copy of it in";
+        return SQLITE_CANTOPEN;
+    }
+    const fs::path copy = fs::path(folder) / "store.db";
+    int rc = SQLITE_OK;
+    for (const char* side : {"", "-wal", "-journal"}) {
+        const fs::path from = file_.string() + side;
+        if (*side && !Exists(from)) continue;
+        const fs::path to = copy.string() + side;
+        fs::copy_file(from, to, ec);
+        // Writable, so that SQLite may roll a journal back into it.
+        if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+        if (ec) {
+            why = "could not copy " + from.string() + " to read it (" + ec.message() + ")";
+            rc = SQLITE_CANTOPEN;
+            break;
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = ReadValues(FileUri(copy) + "?mode=rw", SQLITE_OPEN_READWRITE, why);
+        // A copy proves nothing bad about the file itself (another program may have been
+        // changing it as it was copied): never a reason to move it aside.
+        if (rc != SQLITE_OK) rc = SQLITE_CANTOPEN;
+    }
+    fs::remove_all(folder, ec);
+    return rc;
 }
 
 void PreferencesStore::CloseDatabase() {
@@ -434,6 +536,7 @@ PreferencesStore::Entry& PreferencesStore::Touch(std::string_view key) {
     if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
     Entry& e = it->second;
     e.live = true;
+    lastCommitFailed_ = false;  // a new write deserves its own try
     if (!e.dirty) {
         e.dirty = true;
         pending_.push_back(it);
@@ -520,6 +623,7 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 }
 
 void PreferencesStore::DeleteAll() {
+    lastCommitFailed_ = false;
     values_.clear();
     pending_.clear();
     pendingDeleteAll_ = true;
@@ -532,6 +636,7 @@ void PreferencesStore::Save() {
 
 void PreferencesStore::SaveBeforeClose() {
     Flush(true);
+    lastCommitFailed_ = HasUncommittedWrites();
 }
 
 void PreferencesStore::EndFrame() {

@@ -60,7 +60,8 @@ class PreferencesStore {
     // frame (said once), so the frame loop never stalls on it.
     void Save();      // commit pending writes now
     void EndFrame();  // commit this frame's writes; nothing to do when there are none
-    // The last commit before closing: waits up to a second for another program's lock.
+    // The last commit before closing: waits up to a second for another program's lock. When it
+    // gives up, destruction does not try again (unless something is written in between).
     void SaveBeforeClose();
 
     // While a hold is on, Save and EndFrame commit nothing; the release of the last hold commits,
@@ -92,7 +93,13 @@ class PreferencesStore {
     // read before the open failed.
     int OpenDatabase(std::string& why, bool& transient, bool& refusesWrites, bool& loaded);
     int LoadValues();
-    bool LoadReadOnly();
+    // Loads the values of the store at uri, opened with flags, and closes it; why says what
+    // failed.
+    int ReadValues(const std::string& uri, int flags, std::string& why);
+    // Loads the values of a file that takes no writes: SQLITE_CORRUPT, _NOTADB or _FORMAT when
+    // its contents are bad.
+    int LoadReadOnly(std::string& why);
+    int LoadCopy(std::string& why);  // through a private copy of the file and its log
     void CloseDatabase();
 
     std::filesystem::path file_;
@@ -110,7 +117,8 @@ class PreferencesStore {
     bool pendingDeleteAll_ = false;
     bool writeFailing_ = false;  // log a failing disk once, not every frame
     int commitHolds_ = 0;
-    bool writeWaiting_ = false;  // the same for another program's lock
+    bool writeWaiting_ = false;      // the same for another program's lock
+    bool lastCommitFailed_ = false;  // SaveBeforeClose gave up, and nothing was written since
     mutable std::set<std::string, std::less<>> otherTypeWarned_;  // keys read as another type
 };
 

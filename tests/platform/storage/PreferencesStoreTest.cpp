@@ -323,19 +323,83 @@ TEST_F(PreferencesStoreTest, AFileThatRefusesWritesIsKeptAndItsValuesLiveInMemor
     EXPECT_FALSE(fs::exists(Aside("corrupt")));
 }
 
+// Write protection does not make a damaged file worth keeping in place: it goes aside like any
+// other where the folder lets it, and is never written.
+TEST_F(PreferencesStoreTest, AReadOnlyFileThatIsDamagedIsMovedAsideAllTheSame) {
+    struct Contents {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Contents contents[] = {
+        {"garbage", std::string(5000, '\x5a'), "file is not a database"},
+        {"damaged", DamagedStore(dir.Path() / "damaged.db"), "integrity check failed"},
+        {"foreign", ForeignDatabase(dir.Path() / "foreign.db"), "not a store of this game"},
+    };
+    for (const Contents& c : contents) {
+        for (const bool folderWritable : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (folderWritable ? ", folder writable" : ""));
+            TempDir tmp;
+            const fs::path folder = tmp.Path() / "data";
+            const fs::path prefs = folder / "prefs.db";
+            fs::create_directory(folder);
+            WriteBytes(prefs, c.bytes);
+            fs::permissions(prefs, fs::perms(0444));
+            fs::permissions(tmp.Path(), fs::perms(0755));
+            fs::permissions(folder, fs::perms(folderWritable ? 0777 : 0555));
+            const std::optional<std::string> seen = storage_test::RunUnprivileged([&] {
+                LogCapture log;
+                PreferencesStore s(prefs);
+                std::string out = std::to_string(s.IsPersistent());
+                for (const std::string& line : Logged(log)) out += "\n" + line;
+                return out;
+            });
+            fs::permissions(folder, fs::perms(0755));
+            ASSERT_TRUE(seen) << "the child could not run unprivileged";
+            const std::string line =
+                "error: Storage: " + prefs.string() + " is unreadable or corrupt (" + c.why + "); ";
+            if (folderWritable) {
+                EXPECT_EQ(*seen, "1\n" + line + "moved it to " + prefs.string() +
+                                     ".corrupt and started an empty store");
+                EXPECT_TRUE(ReadBytes(prefs.string() + ".corrupt") == c.bytes);
+            } else {
+                EXPECT_EQ(*seen, "0\n" + line +
+                                     "could not move it aside: Permission denied; keeping values "
+                                     "in memory only");
+                EXPECT_TRUE(ReadBytes(prefs) == c.bytes);
+            }
+        }
+    }
+}
+
+// Runs SQL on the file directly, as another program (or an older build) would have written it.
+void RawExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 // The file and folder as a launch left them: closed cleanly (the store file alone), or killed
-// (its log and index still beside it).
+// (its log and index still beside it, or the log alone, as a copy without the index leaves it),
+// or, for a store on a rollback journal, killed while a commit was rewriting the file.
 TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothing) {
+    enum class Left { Closed, EmptyLog, Killed, KilledIndexGone, KilledMidCommitOnAJournal };
     struct Case {
         const char* name;
-        bool killed;
+        Left left;
         fs::perms fileMode;
         const char* folder;  // read through a URI, where these characters mean something
+        bool tempFolder;     // one the reader may write
     };
     const Case cases[] = {
-        {"closed, file writable", false, fs::perms(0666), "data"},
-        {"closed, file read-only", false, fs::perms(0444), "odd ?#%20 name"},
-        {"killed, file read-only", true, fs::perms(0444), "data"},
+        {"closed, file writable", Left::Closed, fs::perms(0666), "data", true},
+        {"closed, file read-only", Left::Closed, fs::perms(0444), "odd ?#%20 name", true},
+        {"closed, an empty log left", Left::EmptyLog, fs::perms(0444), "data", false},
+        {"killed, file read-only", Left::Killed, fs::perms(0444), "data", true},
+        {"killed, index gone", Left::KilledIndexGone, fs::perms(0444), "odd ?#%20 name", true},
+        {"killed mid-commit on a journal", Left::KilledMidCommitOnAJournal, fs::perms(0444), "data",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +411,9 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
             s.SetInt("coins", 777);
             s.SetString("gems", "5");
         }
-        if (c.killed) {  // a commit left in the log, as a SIGKILL leaves it
+        if (c.left == Left::EmptyLog) WriteBytes(prefs.string() + "-wal", "");
+        if (c.left == Left::Killed || c.left == Left::KilledIndexGone) {
+            // a commit left in the log, as a SIGKILL leaves it
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(prefs.c_str(), &db), SQLITE_OK);
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -359,6 +425,28 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
             sqlite3_close(db);
             ASSERT_TRUE(fs::exists(prefs.string() + "-wal"));
             ASSERT_TRUE(fs::exists(prefs.string() + "-shm"));
+            if (c.left == Left::KilledIndexGone) fs::remove(prefs.string() + "-shm");
+        }
+        if (c.left == Left::KilledMidCommitOnAJournal) {
+            RawExec(prefs,
+                    "PRAGMA journal_mode=DELETE;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                    "INSERT INTO kv SELECT 'row' || i, 2, printf('%300d', i) FROM n");
+            // A process killed with a change of 999 coins half written into the file: the
+            // journal beside it holds what the file held before.
+            const pid_t child = ::fork();
+            if (child == 0) {
+                sqlite3* db = nullptr;
+                sqlite3_open(prefs.c_str(), &db);
+                sqlite3_exec(db,
+                             "PRAGMA cache_size=1; BEGIN;"
+                             "UPDATE kv SET value=999 WHERE key='coins';"
+                             "UPDATE kv SET value='x' WHERE key LIKE 'row%'",
+                             nullptr, nullptr, nullptr);
+                ::_exit(0);
+            }
+            ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+            ASSERT_TRUE(fs::exists(prefs.string() + "-journal"));
         }
         std::vector<std::pair<fs::path, std::string>> before;
         for (const auto& e : fs::directory_iterator(folder)) {
@@ -367,7 +455,10 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         }
         fs::permissions(tmp.Path(), fs::perms(0755));
         fs::permissions(folder, fs::perms(0555));
+        TempDir scratch;  // the child's temporary folder
+        fs::permissions(scratch.Path(), fs::perms(c.tempFolder ? 0777 : 0555));
         const std::optional<std::string> seen = storage_test::RunUnprivileged([&] {
+            ::setenv("TMPDIR", scratch.Path().c_str(), 1);
             LogCapture log;
             PreferencesStore s(prefs);
             std::string out = std::to_string(s.IsPersistent()) + " " +
@@ -380,7 +471,8 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         });
         fs::permissions(folder, fs::perms(0755));
         ASSERT_TRUE(seen) << "the child could not run unprivileged";
-        const std::string coins = c.killed ? "778" : "777";
+        const bool logged = c.left == Left::Killed || c.left == Left::KilledIndexGone;
+        const std::string coins = logged ? "778" : "777";
         EXPECT_EQ(seen->substr(0, seen->find('\n')), "0 " + coins + " 5 1") << *seen;
         EXPECT_NE(seen->find("error: Storage: " + prefs.string() + " refuses writes ("),
                   std::string::npos)
@@ -391,6 +483,7 @@ TEST_F(PreferencesStoreTest, AReadOnlyFolderShowsTheStoredValuesAndChangesNothin
         size_t files = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
         EXPECT_EQ(files, before.size());
+        EXPECT_TRUE(fs::is_empty(scratch.Path()));
         for (const auto& [path, bytes] : before)
             EXPECT_TRUE(ReadBytes(path) == bytes) << path << " changed";
     }
@@ -409,6 +502,26 @@ TEST_F(PreferencesStoreTest, MissingFileAndFoldersAreCreated) {
     LogCapture log;
     EXPECT_EQ(PreferencesStore(nested).GetInt("k"), 1);
     EXPECT_EQ(Logged(log), std::vector<std::string>{});
+}
+
+// SQLite takes a name that starts with "file:" for an address: the store would land in another
+// folder than the one named (and locked against a second launch).
+TEST_F(PreferencesStoreTest, ARelativePathThatLooksLikeAnAddressNamesThatVeryFile) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.Path());
+    fs::create_directory("saves");
+    for (const char* name : {"file:saves/prefs.db", "file:saves?mode=memory/prefs.db"}) {
+        SCOPED_TRACE(name);
+        {
+            PreferencesStore s{fs::path(name)};
+            EXPECT_TRUE(s.IsPersistent());
+            s.SetInt("coins", 5);
+        }
+        EXPECT_TRUE(fs::exists(name));
+        EXPECT_EQ(PreferencesStore(fs::path(name)).GetInt("coins"), 5);
+    }
+    EXPECT_TRUE(fs::is_empty("saves"));
+    fs::current_path(cwd);
 }
 
 TEST_F(PreferencesStoreTest, AFileThatCannotBeCreatedLeavesAWorkingMemoryStore) {
@@ -531,14 +644,6 @@ TEST_F(PreferencesStoreTest, AWriteLockHeldAtOpenKeepsTheFileStore) {
     EXPECT_EQ(OnDisk()->GetInt("progress"), 13);
 }
 
-// Runs SQL on the file directly, as another program (or an older build) would have written it.
-void RawExec(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 // "type|typeof(value)|quote(value)" of a row as it is on disk, or "absent".
 std::string RawRow(const fs::path& file, const std::string& key) {
     sqlite3* db = nullptr;
@@ -568,11 +673,16 @@ TEST_F(PreferencesStoreTest, ARecordStoredAsAnotherTypeReadsAsTheValueItHoldsExa
             "INSERT INTO kv VALUES('real', 1, 5000.0), ('text', 2, '5000'),"
             "('int real', 0, 5000.0), ('int text', 0, '-5000'), ('float text', 1, '0.5'),"
             "('string int', 2, 77), ('string real', 2, 0.1),"
-            "('int fraction', 0, 2.5), ('int past', 0, 3e9), ('int word', 0, '5000 coins')");
+            "('int fraction', 0, 2.5), ('int past', 0, 3e9), ('int word', 0, '5000 coins'),"
+            "('int minus zero', 0, -0.0), ('int huge real', 0, 1e300), ('int wide', 0, 3000000000),"
+            "('int padded', 0, ' 5'), ('int hex', 0, '0x10'), ('int plus', 0, '+5'),"
+            "('int huge text', 0, '99999999999999999999'), ('int point zero', 0, '5.0'),"
+            "('float int', 1, 16777216), ('float big int', 1, 16777217),"
+            "('float huge real', 1, 1e300), ('float double', 1, 0.1)");
     LogCapture log;
     PreferencesStore s(file);
     EXPECT_EQ(Logged(log),
-              std::vector<std::string>{"warning: Storage: 3 entries in " + file.string() +
+              std::vector<std::string>{"warning: Storage: 11 entries in " + file.string() +
                                        " cannot be read; they read as defaults and are kept as "
                                        "they are"});
     EXPECT_EQ(s.GetInt("real"), 5000);
@@ -583,10 +693,18 @@ TEST_F(PreferencesStoreTest, ARecordStoredAsAnotherTypeReadsAsTheValueItHoldsExa
     EXPECT_EQ(s.GetInt("string int"), 77);
     EXPECT_EQ(s.GetString("string int"), "77");
     EXPECT_EQ(s.GetString("string real"), "0.1");
-    for (const char* k : {"int fraction", "int past", "int word"}) {
+    EXPECT_EQ(s.GetInt("int minus zero", -1), 0);
+    EXPECT_EQ(s.GetInt("int point zero"), 5);
+    EXPECT_EQ(s.GetFloat("float int"), 16777216.f);
+    EXPECT_EQ(s.GetFloat("float double"), 0.1f);  // a float's own precision
+    // No int holds these exactly (nor a float the last two).
+    for (const char* k :
+         {"int fraction", "int past", "int word", "int huge real", "int wide", "int padded",
+          "int hex", "int plus", "int huge text", "float big int", "float huge real"}) {
         SCOPED_TRACE(k);
         EXPECT_TRUE(s.IsUnreadable(k));
         EXPECT_EQ(s.GetInt(k, -1), -1);
+        EXPECT_EQ(s.GetFloat(k, -1.f), -1.f);
     }
     EXPECT_EQ(Logged(log).size(), 1u);  // unreadable rows were counted at open, not per read
 }

@@ -112,6 +112,7 @@ class CountingSleepVfs {
     CountingSleepVfs& operator=(const CountingSleepVfs&) = delete;
 
     int sleeps = 0;
+    long long sleptMicroseconds = 0;  // what the waits would have slept
     std::function<void(int sleeps)> onSleep;
 
   private:
@@ -122,6 +123,7 @@ class CountingSleepVfs {
     static int Sleep(sqlite3_vfs*, int microseconds) {
         if (CountingSleepVfs* self = Self()) {
             ++self->sleeps;
+            self->sleptMicroseconds += microseconds;
             if (self->onSleep) self->onSleep(self->sleeps);
         }
         return microseconds;

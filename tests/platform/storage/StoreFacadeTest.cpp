@@ -144,6 +144,38 @@ TEST_P(StoreFacadeTest, CloseSaysWhetherEveryWriteReachedTheFile) {
     EXPECT_TRUE(f.close());  // nothing open, nothing lost
 }
 
+// The quit waits for another program's lock once; what Close answers is what the file holds.
+TEST_P(StoreFacadeTest, TheLastCommitWaitsOnceAndCloseSaysWhatTheFileHolds) {
+    const Facade& f = GetParam();
+    storage_test::CountingSleepVfs vfs;
+    f.open(file);
+    f.setInt("a", 1);
+    f.save();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    f.setInt("a", 2);
+    // The other program lets go only once a second of waiting has passed.
+    vfs.onSleep = [&](int) {
+        if (vfs.sleptMicroseconds > 1'000'000 && other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            other = nullptr;
+        }
+    };
+    {
+        LogCapture log;
+        EXPECT_FALSE(f.close());
+        EXPECT_EQ(storage_test::Logged(log).back(),
+                  "error: Storage: closing " + file.string() +
+                      " with writes that could not be committed; they are lost");
+    }
+    vfs.onSleep = nullptr;
+    EXPECT_LE(vfs.sleptMicroseconds, 1'000'000);
+    if (other) sqlite3_close(other);
+    EXPECT_EQ(OnDisk(file, "a"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Facades, StoreFacadeTest, ::testing::ValuesIn(kFacades),
                          [](const auto& info) { return std::string(info.param.name); });
 
