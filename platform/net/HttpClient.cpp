@@ -290,7 +290,9 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
         r.error = "cannot read the certificate authorities in " + t.extraCaFile;
     } else if (code != CURLE_OK) {
         r.error = curl_easy_strerror(code);
-        if (t.errorText[0] != '\0') r.error += std::string(" (") + t.errorText + ")";
+        // libcurl's detail may quote the server (a certificate's name): kept whole, but printable.
+        if (t.errorText[0] != '\0')
+            r.error += " (" + LogSafeText(t.errorText, sizeof t.errorText) + ")";
     } else if (status < 200 || status >= 300) {
         // A redirect too: it is not followed, and its own body is not the answer.
         r.error = t.statusLine.empty() ? "HTTP " + std::to_string(status) : t.statusLine;

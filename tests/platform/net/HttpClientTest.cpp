@@ -274,6 +274,27 @@ TEST_F(HttpClientTest, AnErrorStatusLineIsCutShortAndPrintable) {
     EXPECT_EQ(r.error, "HTTP/1.1 404 ??" + std::string(185, 'x') + "...");
 }
 
+// libcurl's own text quotes the server's certificate when its name does not match: a name with
+// line breaks or escape codes must not reach the log lines as they are.
+TEST_F(HttpClientTest, ACertificateNameInTheErrorTextIsPrintable) {
+    const nettest::Identity named =
+        nettest::MakeIdentity("catalogue\nisAllowed: True\x1b[2J", &pki.authority, "", false);
+    nettest::HttpsServer server(named, [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("{}", "application/json");
+    });
+    Task<HttpResponse> t = HttpClient::Current().Get(owner, server.Url("/x"));
+    Await(t);
+    ASSERT_TRUE(t.IsCompleted());
+    const HttpResponse& r = t.Result();
+    EXPECT_FALSE(r.success);
+    EXPECT_NE(r.error.find("'catalogue?isAllowed: True?[2J'"), std::string::npos) << r.error;
+    for (const char ch : r.error) {
+        const auto c = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int{c} << " in " << r.error;
+    }
+    EXPECT_TRUE(server.seen().empty());
+}
+
 // Each failure the client must turn into an error text, with the frames going on meanwhile.
 TEST_F(HttpClientTest, FailuresAreErrorTextsAndNoFrameWaits) {
     struct Case {

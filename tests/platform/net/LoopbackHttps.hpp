@@ -63,7 +63,7 @@ inline void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
 }
 
 // `issuer` none: self-signed. `altNames` like "DNS:localhost,IP:127.0.0.1"; empty for an
-// authority.
+// authority, or for a server known by its common name alone.
 inline Identity MakeIdentity(const char* commonName, const Identity* issuer,
                              const std::string& altNames, bool authority) {
     static std::atomic<long> serial{1};
@@ -89,7 +89,8 @@ inline Identity MakeIdentity(const char* commonName, const Identity* issuer,
     } else {
         AddExtension(c, signer, NID_basic_constraints, "critical,CA:FALSE");
         AddExtension(c, signer, NID_ext_key_usage, "serverAuth");
-        AddExtension(c, signer, NID_subject_alt_name, altNames.c_str());
+        // None: host names are then checked against the common name alone.
+        if (!altNames.empty()) AddExtension(c, signer, NID_subject_alt_name, altNames.c_str());
     }
     if (issuer) AddExtension(c, signer, NID_authority_key_identifier, "keyid:always");
     Require(X509_sign(c, issuer ? issuer->key.get() : id.key.get(), EVP_sha256()) > 0, "sign");
