@@ -236,10 +236,11 @@ std::optional<std::string> TakeCatalogueOption(std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) return "--catalogue needs an address";
         const std::string url = args[i + 1];
-        if (!IsHttpsAddress(url))
-            return "bad --catalogue: " + url + " (must be an https:// address)";
+        // Checked first, so a refused address never echoes its password.
         if (platform::HasUserInfo(url))
             return "bad --catalogue: the address must not hold a user name or password";
+        if (!IsHttpsAddress(url))
+            return "bad --catalogue: " + url + " (must be an https:// address)";
         CatalogueSettings::SetBaseUrlOverride(url);
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);

@@ -131,10 +131,12 @@ namespace {
 
 TEST(CatalogueOptionTest, AnAddressWithAUserNameOrPasswordIsRefused) {
     for (const char* url :
-         {"https://user:secret@local.test/api/games", "https://user@local.test/api/games"}) {
+         {"https://user:secret@local.test/api/games", "https://user@local.test/api/games",
+          "http://user:secret@local.test/api/games"}) {
         SCOPED_TRACE(url);
         std::vector<std::string> args{"--headless", "--catalogue", url};
         const std::optional<std::string> error = game::data::TakeCatalogueOption(args);
+        // Refused for its user information first, so the password is never echoed.
         EXPECT_EQ(error, "bad --catalogue: the address must not hold a user name or password");
         EXPECT_EQ(game::CatalogueSettings::Current().baseUrl, "");
     }
