@@ -16,6 +16,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "platform/services/AdSdk.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -478,9 +479,10 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
     }
     const glm::vec3 hue = SpriteHue(it.sprite) * tint * (it.pressed ? 0.7f : 1.f);
     if (it.sprite.rfind("Arrow", 0) == 0) {
-        // An arrow pointing along its turn (0: up the screen).
+        // An arrow pointing along its turn, as the arrow components give it: degrees
+        // counter-clockwise from the screen's +x (270 points down).
         const float turn = glm::radians(it.rotation);
-        const glm::vec2 f(-std::sin(turn), -std::cos(turn));  // window y runs down
+        const glm::vec2 f(std::cos(turn), -std::sin(turn));  // window y runs down
         const glm::vec2 s(-f.y, f.x);
         const float r = std::min(half.x, half.y);
         const glm::vec2 tip = c + f * r, l = c - f * r * 0.6f + s * r * 0.75f,
@@ -492,6 +494,11 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         return;
     }
     if (it.size.x >= mapping_.canvasWidth * 0.9f && it.size.y >= mapping_.canvasHeight * 0.9f) {
+        if (a < 0.99f) {
+            // A see-through one (a flash) washes the view in its colour.
+            dl.AddRectFilled(V(lo), V(hi), Rgba(hue.r, hue.g, hue.b, a));
+            return;
+        }
         // A picture over the whole screen: its colour as a sky over a darker ground.
         const glm::vec2 horizon(hi.x, lo.y + (hi.y - lo.y) * 0.62f);
         dl.AddRectFilledMultiColor(V(lo), V(horizon), Rgba(hue.r, hue.g, hue.b, a),
@@ -556,8 +563,35 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     for (const Item& item : items) DrawItem(dl, item);
+    // A full-screen ad covers the game and takes the input while it shows, as on a phone.
+    if (const AdSdk* ads = world.FindModule<AdSdk>(); ads && ads->fullScreenShowing()) {
+        DrawAdCard(dl, *ads);
+        targets_.clear();
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiCanvas::DrawAdCard(ImDrawList& dl, const AdSdk& ads) {
+    const float w = mapping_.canvasWidth, h = mapping_.canvasHeight;
+    const glm::vec2 lo = mapping_.ToWindow({0.f, h}), hi = mapping_.ToWindow({w, 0.f});
+    dl.AddRectFilledMultiColor(V(lo), V(hi), Rgba(0.1f, 0.08f, 0.2f, 1.f),
+                               Rgba(0.1f, 0.08f, 0.2f, 1.f), Rgba(0.03f, 0.03f, 0.08f, 1.f),
+                               Rgba(0.03f, 0.03f, 0.08f, 1.f));
+    const bool rewarded = ads.fullScreenKind() == AdSdk::AdKind::Rewarded;
+    // The ad's own picture: a badge in the middle of the card.
+    const glm::vec2 badge = mapping_.ToWindow({w * 0.5f, h * 0.6f});
+    const float r = 70.f * mapping_.scale;
+    dl.AddCircleFilled(V(badge), r, Rgba(0.98f, 0.75f, 0.2f, 1.f), 48);
+    dl.AddCircle(V(badge), r, Rgba(1.f, 1.f, 1.f, 1.f), 48, 4.f * mapping_.scale);
+    DrawLabel(dl, "AD", {w * 0.5f, h * 0.6f}, 64.f, Rgba(0.2f, 0.1f, 0.02f, 1.f), 1.f);
+    DrawLabel(dl, rewarded ? "Rewarded video ad" : "Advertisement", {w * 0.5f, h * 0.4f}, 44.f,
+              Rgba(1.f, 1.f, 1.f, 1.f), 1.f);
+    const int left = static_cast<int>(std::ceil(ads.fullScreenSecondsLeft()));
+    DrawLabel(dl,
+              std::string(rewarded ? "Your reward in " : "The game returns in ") +
+                  std::to_string(left) + " s",
+              {w * 0.5f, h * 0.3f}, 30.f, Rgba(1.f, 1.f, 1.f, 1.f), 1.f);
 }
 
 const ImGuiCanvas::Target* ImGuiCanvas::Hit(glm::vec2 at) const {
@@ -638,12 +672,15 @@ void ImGuiCanvas::PointerUp(World& world, glm::vec2 at) {
 }
 
 void ImGuiCanvas::KeyDown(World& world, Key key) {
-    for (const Target& t : targets_) {
-        if (t.kind != Target::Kind::Button) continue;
-        auto* b = static_cast<Button*>(t.widget.Get());
-        if (!b || b->shortcut != key || !Reachable(t)) continue;
+    // Like a click, a key works the topmost button that takes it: a back key closes the panel
+    // on top, not the screen under it as well.
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        if (it->kind != Target::Kind::Button) continue;
+        auto* b = static_cast<Button*>(it->widget.Get());
+        if (!b || (b->shortcut != key && b->altShortcut != key) || !Reachable(*it)) continue;
         world.Module<UiModule>().QueuePointerDown(*b);
         keyHeld_.emplace_back(key, Ref<Button>(*b));
+        return;
     }
 }
 

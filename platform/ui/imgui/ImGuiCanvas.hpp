@@ -20,6 +20,7 @@ struct SDL_Window;
 
 namespace platform {
 
+class AdSdk;
 class Button;
 class Component;
 class GameObject;
@@ -90,6 +91,8 @@ class ImGuiCanvas {
     // Whether the object's widgets have a finite place and size in the window (logged once).
     bool Placeable(const GameObject& o, glm::vec2 at);
     void DrawItem(ImDrawList& dl, const Item& item);
+    // The full-screen ad the ad stand-in shows: a card that says so, with the seconds left.
+    void DrawAdCard(ImDrawList& dl, const AdSdk& ads);
     void DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
                    unsigned color, float alpha, float maxWidth = 0.f);
     const Target* Hit(glm::vec2 at) const;
