@@ -287,6 +287,7 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
             t.centre = at;
             t.size = size;
             t.kind = kind;
+            t.panel = panel_;
             targets_.push_back(std::move(t));
         };
         if (button && button->IsInteractable()) target(*button, Target::Kind::Button, area);
@@ -294,9 +295,17 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
             target(*s, Target::Kind::Slider, s->size);
         if (stick && stick->enabled()) target(*stick, Target::Kind::Stick, area);
         if (touch && touch->enabled()) target(*touch, Target::Kind::TouchButton, area);
-        // A panel's picture takes the pointer, so what lies under an open panel is not hit.
-        if (image && !button && !stick && !touch && !o.transform().children().empty())
+        // A panel's picture takes the pointer, so what lies under an open panel is not hit;
+        // an arrow with its label is no panel.
+        if (image && !button && !stick && !touch && !o.transform().children().empty() &&
+            image->sprite.name.rfind("Arrow", 0) != 0) {
             target(*image, Target::Kind::Blocker, image->size);
+            const int enclosing = panel_;
+            panel_ = static_cast<int>(targets_.size()) - 1;
+            VisitChildren(o, alpha, shift, at, areaCentre, areaSize);
+            panel_ = enclosing;
+            return;
+        }
     }
     VisitChildren(o, alpha, shift, at, areaCentre, areaSize);
 }
@@ -554,6 +563,7 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     items_ = &items;
     targets_.clear();
     world.RootObjects(roots_);
+    panel_ = -1;
     const glm::vec2 canvas(mapping.canvasWidth, mapping.canvasHeight);
     for (const GameObject* root : roots_) Visit(*root, 1.f, glm::vec2(0.f), canvas * 0.5f, canvas);
     items_ = nullptr;
@@ -672,16 +682,19 @@ void ImGuiCanvas::PointerUp(World& world, glm::vec2 at) {
 }
 
 void ImGuiCanvas::KeyDown(World& world, Key key) {
-    // Like a click, a key works the topmost button that takes it: a back key closes the panel
-    // on top, not the screen under it as well.
-    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-        if (it->kind != Target::Kind::Button) continue;
-        auto* b = static_cast<Button*>(it->widget.Get());
-        if (!b || (b->shortcut != key && b->altShortcut != key) || !Reachable(*it)) continue;
-        world.Module<UiModule>().QueuePointerDown(*b);
-        keyHeld_.emplace_back(key, Ref<Button>(*b));
-        return;
+    // A key works one button: the one in the open panel drawn last, else the last drawn, so a
+    // back key closes the panel on top and not the screen under it as well.
+    const Target* best = nullptr;
+    for (const Target& t : targets_) {
+        if (t.kind != Target::Kind::Button) continue;
+        auto* b = static_cast<Button*>(t.widget.Get());
+        if (!b || (b->shortcut != key && b->altShortcut != key) || !Reachable(t)) continue;
+        if (!best || t.panel >= best->panel) best = &t;
     }
+    if (!best) return;
+    auto& b = static_cast<Button&>(*best->widget.Get());
+    world.Module<UiModule>().QueuePointerDown(b);
+    keyHeld_.emplace_back(key, Ref<Button>(b));
 }
 
 void ImGuiCanvas::KeyUp(World& world, Key key) {

@@ -70,6 +70,7 @@ class ImGuiCanvas {
         Ref<Component> widget;
         glm::vec2 centre{0.f}, size{0.f};
         enum class Kind { Button, Slider, Stick, TouchButton, Blocker } kind = Kind::Button;
+        int panel = -1;  // the open panel it lies in: that panel's place in targets(), or -1
         bool Contains(glm::vec2 p) const {
             return std::abs(p.x - centre.x) <= size.x * 0.5f &&
                    std::abs(p.y - centre.y) <= size.y * 0.5f;
@@ -103,6 +104,7 @@ class ImGuiCanvas {
     Mapping mapping_;
     std::vector<Item>* items_ = nullptr;
     std::vector<Target> targets_;
+    int panel_ = -1;  // while visiting: the innermost open panel's place in targets_
     std::vector<GameObject*> roots_;
     std::unordered_set<uint64_t> warned_;  // objects already logged as not placeable
 
