@@ -42,7 +42,8 @@ void SaveMeCountdown::Show() {
     const UIManager* hud = UIManager::instance.Get();
     if (!text || !hud) return;
     // Whole seconds, truncated as every on-screen count of seconds is.
-    const float left = std::isfinite(hud->SaveMeTime) ? std::max(hud->SaveMeTime, 0.f) : 0.f;
+    const float left =
+        std::isfinite(hud->SaveMeTime) ? std::clamp(hud->SaveMeTime, 0.f, 999999.f) : 0.f;
     text->text = std::to_string(static_cast<int>(left));
 }
 

@@ -45,6 +45,7 @@ class MissionBanner : public Component {
 
 void FightStepCaption::OnEnable() {
     if (GameObject* lines = caption.Get()) lines->SetActive(true);
+    shown_ = -1;
     Show();
 }
 
@@ -56,9 +57,12 @@ void FightStepCaption::Show() {
     StyledText* text = progress.Get();
     const FightManager* f = fight.Get();
     if (!text || !f) return;
-    text->text = f->ended() ? "All caught! Well done."
-                            : "then bite every sleeping prey: " +
-                                  std::to_string(std::max(f->enemyCount, 0)) + " left";
+    // Written when it changes, not each frame.
+    const int count = f->ended() ? -2 : std::max(f->enemyCount, 0);
+    if (count == shown_) return;
+    shown_ = count;
+    text->text = count == -2 ? "All caught! Well done."
+                             : "then bite every sleeping prey: " + std::to_string(count) + " left";
 }
 
 namespace {

@@ -34,6 +34,7 @@ class FightStepCaption : public platform::Component {
 
   private:
     void Show();
+    int shown_ = -1;  // the count on the panel now; -1: none yet, -2: all caught
 };
 
 // Builds the pieces under `game` (the game content) and the HUD canvas of `hud`; call after the

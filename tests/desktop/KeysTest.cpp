@@ -69,6 +69,9 @@ TEST_F(KeysTest, EveryKeyOfTheReadmeDoesWhatItSaysOnItsScreens) {
     // The menu. Escape is no longer the quitting back key.
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(world_->quitRequested()) << "Escape on the menu does not quit";
+    Tap(SDL_SCANCODE_P);
+    Shot("keys-menu-settings.png");
+    Tap(SDL_SCANCODE_P);
     OpensAndCloses(SDL_SCANCODE_P, "MenuContent/Canvas/SettingsPanel",
                    {SDL_SCANCODE_P, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE});
     OpensAndCloses(SDL_SCANCODE_I, "MenuContent/Canvas/InfoPanel/InfoPaneliner",
@@ -245,6 +248,7 @@ TEST_F(KeysTest, EveryKeyOfTheReadmeDoesWhatItSaysOnItsScreens) {
                      << SDL_GetScancodeName(pause) << " then " << SDL_GetScancodeName(resume));
         Tap(pause);
         EXPECT_TRUE(Shows("GameContent/HUD/PausePanel"));
+        Shot("keys-pause.png");
         EXPECT_LT(Scale(), 0.01f);
         Tap(resume);
         EXPECT_FALSE(Shows("GameContent/HUD/PausePanel"));
@@ -257,6 +261,7 @@ TEST_F(KeysTest, EveryKeyOfTheReadmeDoesWhatItSaysOnItsScreens) {
     EXPECT_FALSE(Shows("GameContent/HUD/PausePanel")) << "closing the settings does not pause";
     Tap(SDL_SCANCODE_P);
     EXPECT_TRUE(Shows("GameContent/HUD/SettingPanel/SoundSlider"));
+    Shot("keys-run-settings.png");
     Tap(SDL_SCANCODE_P);
 
     // Dead: G revives for gems, V through a rewarded ad.

@@ -223,6 +223,7 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
     if (!(alpha > 0.f)) return;
     const glm::vec3 p = o.transform().position();
     const glm::vec2 at = glm::vec2(p.x, p.y) + shift;
+    const int enclosing = panel_;
     if (Placeable(o, at)) {
         const float turn = o.transform().eulerAngles().z;
         const Image* image = nullptr;
@@ -300,14 +301,11 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
         if (image && !button && !stick && !touch && !o.transform().children().empty() &&
             image->sprite.name.rfind("Arrow", 0) != 0) {
             target(*image, Target::Kind::Blocker, image->size);
-            const int enclosing = panel_;
-            panel_ = static_cast<int>(targets_.size()) - 1;
-            VisitChildren(o, alpha, shift, at, areaCentre, areaSize);
-            panel_ = enclosing;
-            return;
+            panel_ = static_cast<int>(targets_.size()) - 1;  // its children lie in it
         }
     }
     VisitChildren(o, alpha, shift, at, areaCentre, areaSize);
+    panel_ = enclosing;
 }
 
 void ImGuiCanvas::VisitChildren(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 at,
