@@ -138,14 +138,15 @@ GameObject& BuildFight(GameObject& parent, const MissionSpot& m, GameObject* tut
         GameObject& light = Child(beacon, "BeaconLight" + std::to_string(i));
         light.transform().SetPosition(
             OnGround(m.x, m.z) + glm::vec3(0.f, 1.f + kBeaconSpacing * static_cast<float>(i), 0.f));
-        // Glowing blobs drifting up the column.
+        // Glowing blobs drifting up the column; each light at its own pace, so that the column
+        // shimmers rather than blinking as one.
         auto& glow = light.AddComponent<ParticleEmitter>();
         glow.color = tutorial ? kTutorialBeaconColor : kBeaconColor;
-        glow.count = 3;
-        glow.speed = 0.4f;
-        glow.size = 1.1f;
-        glow.lifetime = 1.5f;
-        glow.gravity = -1.5f;
+        glow.count = 2;
+        glow.speed = 0.3f;
+        glow.size = 1.5f;
+        glow.lifetime = 1.2f + 0.13f * static_cast<float>(i);
+        glow.gravity = -1.f;
     }
 
     GameObject& area = Child(fight, "FightArea");
