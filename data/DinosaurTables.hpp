@@ -124,6 +124,8 @@ inline constexpr PerDinosaur<float> kCameraDistance{5.5f, 6.0f, 6.0f, 6.5f, 7.0f
                                                     7.5f, 8.0f, 8.5f, 9.0f, 9.5f, 10.0f};
 inline constexpr PerDinosaur<float> kCameraPivot{1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f,
                                                  2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f};
+// Seconds, the player camera's vertical follow (its other follow keeps the platform's 0.15 s).
+inline constexpr float kCameraVerticalLag = 0.5f;
 
 // One walk cycle (two steps), seconds: longer legs step slower.
 inline constexpr PerDinosaur<float> kWalkCycle{0.9f,  0.9f, 0.95f, 0.95f, 1.0f,  1.0f,

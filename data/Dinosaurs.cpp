@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "data/DinosaurTables.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -172,6 +174,25 @@ void BuildAbilityEffects(GameObject& root, int index) {
 
 }  // namespace
 
+void DeathPose::OnLateUpdate() {
+    const Transform* parent = transform().parent();
+    const Animator* animator = parent ? parent->gameObject().GetComponent<Animator>() : nullptr;
+    if (!animator) return;
+    const bool dying =
+        animator->currentStateName() == "Death" || animator->nextStateName() == "Death";
+    const float dt = gameObject().world().deltaTime();
+    const float before = fallen_;
+    if (dying)
+        fallen_ = fallSeconds > 0.f ? std::min(fallen_ + dt / fallSeconds, 1.f) : 1.f;
+    else
+        fallen_ = riseSeconds > 0.f ? std::max(fallen_ - dt / riseSeconds, 0.f) : 0.f;
+    if (fallen_ == before && !(fallen_ > 0.f)) return;  // standing, as the template made it
+    // Eased: it topples slowly, then hits the ground.
+    const float eased = fallen_ * fallen_ * (3.f - 2.f * fallen_);
+    transform().SetLocalRotation(
+        glm::angleAxis(glm::radians(lyingAngle * eased), glm::vec3(0.f, 0.f, 1.f)));
+}
+
 std::shared_ptr<const AnimatorController> DinosaurAnimatorGraph(int index) {
     static const std::array<std::shared_ptr<const AnimatorController>, kDinosaurCount> graphs = [] {
         std::array<std::shared_ptr<const AnimatorController>, kDinosaurCount> all;
@@ -232,6 +253,7 @@ void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
         mesh.sharedMesh = std::make_shared<const Mesh>(Mesh{name});
         mesh.material.mainTexture =
             std::make_shared<const Texture>(Texture{name + "_Skin", 1024, 1024});
+        if (pieces.animator) model.AddComponent<DeathPose>();
     }
 
     if (pieces.body) {
@@ -322,6 +344,8 @@ void BuildPlayerCamera(GameObject& root, int index) {
     auto& follow = root.AddComponent<FollowCamera>();
     follow.distance = kCameraDistance[i];
     follow.pivotHeight = kCameraPivot[i];
+    // Slow to rise and fall: a jump is seen going up and coming down.
+    follow.verticalLag = kCameraVerticalLag;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.hpp"
+#include "platform/core/Component.hpp"
 #include "platform/core/World.hpp"
 
 namespace game::data {
@@ -25,6 +26,22 @@ struct DinosaurPieces {
     bool abilityEffects = true;  // the roar effects of indices 6 to 11
     // A garage preview: its roar's end leaves the run alone, and it takes no ability effects.
     bool menuModel = false;
+};
+
+// Plays the death clip on the body: the model (its object) rolls over onto its side while its
+// parent's animator is in "Death", and gets back up once it is in any other state.
+class DeathPose : public platform::Component {
+  public:
+    float lyingAngle = 80.f;   // degrees about the body's forward axis, lying down
+    float fallSeconds = 0.6f;  // from standing to lying
+    float riseSeconds = 0.8f;  // from lying to standing
+
+    // How far down the body is, 0 standing to 1 lying.
+    float fallen() const { return fallen_; }
+    void OnLateUpdate() override;
+
+  private:
+    float fallen_ = 0.f;
 };
 
 // Builds dinosaur `index` (0..11) on `root`; the root stands where the scene's spawn point put the

@@ -1,6 +1,8 @@
 #include "data/Hud.hpp"
 #include "data/Builders.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -29,10 +31,37 @@
 #include "run/SurvialTimer.hpp"
 #include "run/Timer.hpp"
 #include "run/UIManager.hpp"
+#include "state/GameSettings.hpp"
 
 using namespace platform;
 
 namespace game::data {
+
+void SaveMeCountdown::Show() {
+    StyledText* text = label.Get();
+    const UIManager* hud = UIManager::instance.Get();
+    if (!text || !hud) return;
+    // Whole seconds, truncated as every on-screen count of seconds is.
+    const float left =
+        std::isfinite(hud->SaveMeTime) ? std::clamp(hud->SaveMeTime, 0.f, 999999.f) : 0.f;
+    text->text = std::to_string(static_cast<int>(left));
+}
+
+void InRunSoundSwitch::OnCreate() {
+    Slider* own = slider.Get();
+    if (!own) return;
+    own->onValueChanged.AddListener([](float v) {
+        const GameSettings* settings = GameSettings::Instance.Get();
+        if (Slider* menu = settings ? settings->soundSlider.Get() : nullptr) menu->SetValue(v);
+    });
+}
+
+void InRunSoundSwitch::OnEnable() {
+    Slider* own = slider.Get();
+    const GameSettings* settings = GameSettings::Instance.Get();
+    if (own && settings) own->SetValueWithoutNotify(settings->soundEnabled ? 1.f : 0.f);
+}
+
 namespace {
 
 // A pop-up shows for this long and then removes itself.
@@ -123,9 +152,6 @@ GameObject& BuildTouchRig(GameObject& hud, TrexButtonController& controls, UIMan
     prompt.AddComponent<AttackImageController>();
     ui.AttackButton = attack.gameObject();
 
-    // The roar control: the roar starts whenever it is pressed; the super-power buttons that
-    // show when the cooldown is over start the same roar.
-    ButtonOn(rig, "RoarButton").onClick.AddBinding(target, "OnRoarButtonEnter");
     Button& radar = ButtonOn(rig, "RadarButton");
     radar.onPointerDown.AddBinding(target, "OnRadarPreesed");
     radar.gameObject().AddComponent<AudioSource>().clip = AudioClip{"RadarReady", 0.6f};
@@ -229,12 +255,17 @@ UIManager& BuildHud(GameObject& parent, TrexButtonController& controls, GameObje
     ui.starwingPanel = Panel(hud, "StarvingPanel");
     Label(*ui.starwingPanel, "Warning", "You are starving!");
 
-    // The save-me panel of the countdown: a paid revive and a rewarded-ad one.
+    // The save-me panel of the countdown: the seconds left, a paid revive with its price and a
+    // rewarded-ad one.
     ui.TimePanel = Panel(hud, "TimePanel");
+    Label(*ui.TimePanel, "Title", "Revive before time runs out");
+    ui.TimePanel->AddComponent<SaveMeCountdown>().label = StyledLabel(*ui.TimePanel, "Countdown");
     Button& gemRevive = ButtonOn(*ui.TimePanel, "GemReviveButton");
     gemRevive.onClick.AddBinding(Ref<Component>(ui), "PlayerGemRevive");
+    Label(gemRevive.gameObject(), "PriceCaption", "Price in gems");
     ui.gemtext = Label(gemRevive.gameObject(), "GemPrice", "1");
     ui.FreeReviveButton = ButtonOn(*ui.TimePanel, "FreeReviveButton").gameObject();
+    Label(*ui.FreeReviveButton, "PriceCaption", "Watch an ad");
 
     ui.FightPanel = Panel(hud, "FightPanel");
     Bar(*ui.FightPanel, "EnemyLife");
@@ -251,7 +282,13 @@ UIManager& BuildHud(GameObject& parent, TrexButtonController& controls, GameObje
     banner.AddComponent<LevelUpContent>().time = 3.f;
     ui.UIPanelLevelUpContent = banner;
     ui.SaveMePanel = Panel(hud, "SaveMePanel");
+    // The in-run settings: the sound switch, and the way back to the run.
     ui.SettingPanel = Panel(hud, "SettingPanel");
+    Label(*ui.SettingPanel, "Title", "Settings");
+    Label(*ui.SettingPanel, "SoundCaption", "Sound (off / on)");
+    Slider& sound = Child(*ui.SettingPanel, "SoundSlider").AddComponent<Slider>();
+    sound.SetWholeNumbers(true);
+    ui.SettingPanel->AddComponent<InRunSoundSwitch>().slider = sound;
     ButtonOn(*ui.SettingPanel, "CloseButton")
         .onClick.AddBinding(Ref<Component>(ui), "HideSettingPanel");
 

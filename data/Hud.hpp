@@ -4,7 +4,10 @@
 
 #include <optional>
 
+#include "platform/core/Component.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/StyledText.hpp"
 
 namespace game {
 class TrexButtonController;
@@ -15,6 +18,27 @@ namespace game::data {
 
 // The name whose hashed key holds the best survival time.
 inline constexpr const char* kBestSurvivalKey = "BestSurvivalTime";
+
+// The save-me panel's countdown: the whole seconds the run's countdown has left, each frame.
+class SaveMeCountdown : public platform::Component {
+  public:
+    platform::Ref<platform::StyledText> label;
+
+    void OnEnable() override { Show(); }
+    void OnUpdate() override { Show(); }
+
+  private:
+    void Show();
+};
+
+// The in-run settings panel's sound switch: it shows the menu settings' sound switch when the
+// panel opens, and a change is made on that switch, so both show one stored setting.
+class InRunSoundSwitch : public platform::Component {
+  public:
+    platform::Ref<platform::Slider> slider;  // this panel's
+    void OnCreate() override;
+    void OnEnable() override;
+};
 
 struct HudOptions {
     // Seconds on the timed mode's clock; none: the scene has no timed mode (and no Timer).

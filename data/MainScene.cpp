@@ -34,6 +34,7 @@
 #include "platform/services/TargetArrows.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/SoundButton.hpp"
@@ -326,8 +327,11 @@ Menu BuildMenu(World& w, GameObject& menu, MenuManager& switcher, ResultManager&
     figures.artifactCoinText = label("ArtefactCoinsText");
     figures.totalCoinText = label("TotalCoinsText");
     figures.killsText = label("KillsText");
+    // Hidden: the run's coins are paid as they are earned, and no reward doubles them at the
+    // results (the hunt's double reward doubles only a pending hunt, never one here).
     GameObject& doubleIt = Child(w, results, "DoubleRewardButton");
     doubleIt.AddComponent<Button>();
+    doubleIt.SetActive(false);
     figures.ResulDoubleRewardButton = doubleIt;
     // Leaving the results: the menu's clip over the way back through the loader.
     Button& back = MenuButton(w, results, "BackButton", info, "Resultomenu");
@@ -361,9 +365,15 @@ void BuildGameContent(World& w, GameObject& game) {
     sceneCamera.transform().SetPosition({0.f, 30.f, -40.f});
     sceneCamera.transform().LookAt({0.f, 0.f, 0.f});
 
+    // The off-screen arrows point the way to the fights' beacons, over the view (the radar's
+    // own arrows point at the prey and the enemies).
     GameObject& arrows = Child(w, game, "TargetArrows");
+    arrows.AddComponent<Canvas>();
     auto& offScreen = arrows.AddComponent<TargetArrows>();
-    offScreen.tags = {"Enemy", "Ally", "GemDino", "Artefact"};
+    offScreen.tags = {kTutorialBeaconTag, kBeaconTag};
+    offScreen.sprites = {Sprite{"ArrowFightGoal"}, Sprite{"ArrowBeacon"}};
+    offScreen.arrowSize = 72.f;
+    offScreen.edgeInset = 60.f;
     offScreen.SetEnabled(false);
     arrows.SetActive(false);
 

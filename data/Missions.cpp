@@ -1,5 +1,6 @@
 #include "data/Missions.hpp"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "data/Builders.hpp"
 #include "data/Level.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/storage/SaveKit.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -41,6 +43,28 @@ class MissionBanner : public Component {
     }
 };
 
+void FightStepCaption::OnEnable() {
+    if (GameObject* lines = caption.Get()) lines->SetActive(true);
+    shown_ = -1;
+    Show();
+}
+
+void FightStepCaption::OnDisable() {
+    if (GameObject* lines = caption.Get()) lines->SetActive(false);
+}
+
+void FightStepCaption::Show() {
+    StyledText* text = progress.Get();
+    const FightManager* f = fight.Get();
+    if (!text || !f) return;
+    // Written when it changes, not each frame.
+    const int count = f->ended() ? -2 : std::max(f->enemyCount, 0);
+    if (count == shown_) return;
+    shown_ = count;
+    text->text = count == -2 ? "All caught! Well done."
+                             : "then bite every sleeping prey: " + std::to_string(count) + " left";
+}
+
 namespace {
 
 enum class Variant { Plain, Respawning, Tutorial };
@@ -71,6 +95,13 @@ constexpr std::array<glm::vec2, 4> kPointOffsets{
 // The area is the heart: the prey sleep round it and wake when the player steps in.
 constexpr float kAreaSize = 7.f;
 constexpr float kAreaHeight = 8.f;
+// The beacon over a fight's heart: a column of lights seen from across the level, gold for the
+// tutorial's, purple for a mission's.
+constexpr float kBeaconHeight = 6.f;
+constexpr int kBeaconLights = 14;
+constexpr float kBeaconSpacing = 1.8f;
+constexpr Color kTutorialBeaconColor{1.f, 0.78f, 0.15f, 1.f};
+constexpr Color kBeaconColor{0.75f, 0.4f, 1.f, 1.f};
 
 glm::vec3 OnGround(float x, float z) {
     return {x, GroundHeight(x, z), z};
@@ -100,7 +131,23 @@ GameObject& BuildFight(GameObject& parent, const MissionSpot& m, GameObject* tut
     manager.pointObject = points;
 
     GameObject& beacon = Child(fight, "Beacon");
-    beacon.transform().SetPosition(OnGround(m.x, m.z) + glm::vec3(0.f, 6.f, 0.f));
+    const bool tutorial = m.variant == Variant::Tutorial;
+    beacon.SetTag(tutorial ? kTutorialBeaconTag : kBeaconTag);
+    beacon.transform().SetPosition(OnGround(m.x, m.z) + glm::vec3(0.f, kBeaconHeight, 0.f));
+    for (int i = 0; i < kBeaconLights; ++i) {
+        GameObject& light = Child(beacon, "BeaconLight" + std::to_string(i));
+        light.transform().SetPosition(
+            OnGround(m.x, m.z) + glm::vec3(0.f, 1.f + kBeaconSpacing * static_cast<float>(i), 0.f));
+        // Glowing blobs drifting up the column; each light at its own pace, so that the column
+        // shimmers rather than blinking as one.
+        auto& glow = light.AddComponent<ParticleEmitter>();
+        glow.color = tutorial ? kTutorialBeaconColor : kBeaconColor;
+        glow.count = 2;
+        glow.speed = 0.3f;
+        glow.size = 1.5f;
+        glow.lifetime = 1.2f + 0.13f * static_cast<float>(i);
+        glow.gravity = -1.f;
+    }
 
     GameObject& area = Child(fight, "FightArea");
     area.transform().SetPosition(OnGround(m.x, m.z));
@@ -151,16 +198,23 @@ void BuildTutorial(GameObject& game, GameObject& canvas, GameObject& missions, U
     Caption(hint, "Text", "Bite and grab every sleeping prey!");
 
     GameObject& move =
-        Step(panel, *tutorial, "StepMove", "Drag the stick to walk; hold boost to run.", true);
+        Step(panel, *tutorial, "StepMove", "Walk: stick or W A S D. Run: hold Shift.", true);
     // The first next also takes the hand pointer away.
     move.GetComponentInChildren<Button>(true)->onClick.AddBinding(Ref<Component>(*tutorial),
                                                                   "HideAllUnwanted");
     GameObject& bite =
-        Step(panel, *tutorial, "StepBite", "Tap attack when prey is in reach.", true);
-    // The tutorial fight is a step itself: shown, it places its prey; its end moves on.
+        Step(panel, *tutorial, "StepBite", "Run into prey to bite; J attacks enemies.", true);
+    // The tutorial fight is a step itself: shown, it places its prey; its end moves on. Its
+    // lines on the panel say where to go and count the catches.
     GameObject& fight = BuildFight(missions, kTutorialFight, &hint);
-    GameObject& done = Step(panel, *tutorial, "StepDone",
-                            "Well done! Missions pay experience towards your level.", true);
+    GameObject& fightLines =
+        Step(panel, *tutorial, "StepFight", "Follow the gold arrow to the beacon,", false);
+    auto& lines = fight.AddComponent<FightStepCaption>();
+    lines.caption = fightLines;
+    lines.progress = Caption(fightLines, "Progress", "");
+    lines.fight = fight.GetComponent<FightManager>();
+    GameObject& done =
+        Step(panel, *tutorial, "StepDone", "Well done! Missions earn you experience.", true);
 
     tutorial->tutorialSteps = {move, bite, fight, done};
     tutorial->TutorialPanel = panel;

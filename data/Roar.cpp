@@ -1,10 +1,12 @@
 #include "data/Roar.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "data/Builders.hpp"
 #include "data/DinosaurTables.hpp"
 #include "menus/CameraPath.hpp"
+#include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -15,6 +17,25 @@
 using namespace platform;
 
 namespace game::data {
+
+void FlashFade::OnEnable() {
+    age_ = 0.f;
+    Apply();
+}
+
+void FlashFade::OnUpdate() {
+    age_ += gameObject().world().deltaTime();
+    Apply();
+}
+
+void FlashFade::Apply() {
+    Image* image = gameObject().GetComponent<Image>();
+    if (!image) return;
+    const float left = seconds > 0.f ? std::clamp(1.f - age_ / seconds, 0.f, 1.f) : 0.f;
+    image->color.a = startAlpha * left;
+    image->SetEnabled(left > 0.f);
+}
+
 namespace {
 
 // The ability each dinosaur's button shows.
@@ -49,9 +70,15 @@ void BuildRoar(GameObject& game, TrexButtonController& controls, UIManager& hud)
     GameObject& roarCam = BuildRoarCamera(game);
     controls.RoarCam = roarCam;
 
-    // Shown only while roaring.
+    // Shown only while roaring: a warm see-through flash that fades within moments, so the
+    // world and the HUD stay in view.
     GameObject& flash = Child(canvas, "RoarFlash", false);
-    flash.AddComponent<Image>().sprite = Sprite{"RoarFlash"};
+    auto& picture = flash.AddComponent<Image>();
+    picture.sprite = Sprite{"RoarFlare"};
+    picture.color = Color{1.f, 0.95f, 0.85f, kFlashAlpha};
+    auto& fade = flash.AddComponent<FlashFade>();
+    fade.startAlpha = kFlashAlpha;
+    fade.seconds = kFlashSeconds;
     controls.RoarObjects = {roarCam, flash};
 
     // Hidden while roaring: the cooldown ring and the ability buttons (the second one, as the
@@ -62,9 +89,6 @@ void BuildRoar(GameObject& game, TrexButtonController& controls, UIManager& hud)
     ring.AddComponent<Image>().sprite = Sprite{"SuperPowerRing"};
     GameObject& panel = Child(controlsParent, "SuperPowers");
     controls.OrignalObjects = {ring, panel};
-    // The roar control too, so a roar is not started again while it runs.
-    if (Transform* roarButton = controlsParent.transform().Find("RoarButton"))
-        controls.OrignalObjects.emplace_back(roarButton->gameObject());
 
     auto& power = Child(game, "SuperPower").AddComponent<SuperPowerManager>();
     power.max = kSuperPowerCooldown;

@@ -22,7 +22,8 @@ struct Place {
     float x, y;                       // centre, canvas pixels from the bottom-left
     float width = 0.f, height = 0.f;  // 0: keep the widget's own
     Key key = Key::Count;
-    float fontSize = 0.f;  // labels; 0: keep
+    float fontSize = 0.f;     // labels; 0: keep
+    Key altKey = Key::Count;  // a second key for the button
 };
 
 constexpr Place kPlaces[] = {
@@ -31,11 +32,12 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/GemsText", 1180.f, 680.f, 0, 0, Key::Count, 32.f},
     {"MenuContent/Canvas/CashTotalText", 1010.f, 640.f},
     {"MenuContent/Canvas/CashButton", 1180.f, 625.f, 150.f, 48.f},
-    {"MenuContent/Canvas/SettingsButton", 110.f, 670.f, 180.f, 56.f},
+    {"MenuContent/Canvas/SettingsButton", 110.f, 670.f, 180.f, 56.f, Key::P},
     {"MenuContent/Canvas/SettingsPanel", 640.f, 360.f, 620.f, 400.f},
     {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", 640.f, 430.f, 300.f, 30.f},
     {"MenuContent/Canvas/SettingsPanel/SoundSlider", 640.f, 350.f, 300.f, 30.f},
-    {"MenuContent/Canvas/SettingsPanel/CloseButton", 640.f, 230.f, 200.f, 60.f, Key::Backspace},
+    {"MenuContent/Canvas/SettingsPanel/CloseButton", 640.f, 230.f, 200.f, 60.f, Key::Backspace, 0.f,
+     Key::P},
     {"MenuContent/Canvas/MainPanel/PlayButton", 640.f, 150.f, 340.f, 100.f, Key::Return},
     {"MenuContent/Canvas/ResultPanel", 640.f, 360.f, 1280.f, 720.f},
     {"MenuContent/Canvas/ResultPanel/ScoreText", 800.f, 560.f, 0, 0, Key::Count, 44.f},
@@ -164,14 +166,18 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/TutorialPanel", 545.f, 152.f, 500.f, 130.f},
     {"GameContent/HUD/TutorialPanel/Step*/Text", 545.f, 182.f, 0, 0, Key::Count, 20.f},
     {"GameContent/HUD/TutorialPanel/Step*/NextButton", 545.f, 122.f, 150.f, 46.f, Key::N},
+    {"GameContent/HUD/TutorialPanel/StepFight/Progress", 545.f, 140.f, 0, 0, Key::Count, 20.f},
     {"GameContent/HUD/TutorialPanel/FightHint/Text", 640.f, 470.f, 0, 0, Key::Count, 30.f},
     {"GameContent/HUD/TouchRig/SuperPowerRing", 840.f, 330.f, 126.f, 126.f},
-    {"GameContent/HUD/TouchRig/SuperPowers/SuperPower*", 840.f, 330.f, 104.f, 104.f, Key::E},
+    {"GameContent/HUD/TouchRig/SuperPowers/SuperPower*", 840.f, 330.f, 104.f, 104.f, Key::E, 0.f,
+     Key::R},
     {"GameContent/HUD/RoarFlash", 640.f, 360.f, 1280.f, 720.f},
     // Pause: its button by the settings one, its panel's four ways out in a column.
-    {"GameContent/HUD/Mainpanel/PauseButton", 1150.f, 672.f, 64.f, 64.f, Key::Tab},
+    {"GameContent/HUD/Mainpanel/PauseButton", 1150.f, 672.f, 64.f, 64.f, Key::Tab, 0.f,
+     Key::Backspace},
     {"GameContent/HUD/PausePanel", 640.f, 340.f, 480.f, 420.f},
-    {"GameContent/HUD/PausePanel/ResumeButton", 640.f, 470.f, 280.f, 72.f, Key::Return},
+    {"GameContent/HUD/PausePanel/ResumeButton", 640.f, 470.f, 280.f, 72.f, Key::Return, 0.f,
+     Key::Backspace},
     {"GameContent/HUD/PausePanel/MainMenuButton", 640.f, 385.f, 280.f, 72.f},
     {"GameContent/HUD/PausePanel/ReplayButton", 640.f, 300.f, 280.f, 72.f},
     {"GameContent/HUD/PausePanel/NextButton", 640.f, 215.f, 280.f, 72.f},
@@ -181,16 +187,20 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/TouchRig/BoostButton", 1020.f, 90.f, 110.f, 110.f, Key::LeftShift},
     {"GameContent/HUD/TouchRig/AttackButton", 1110.f, 290.f, 150.f, 150.f, Key::J},
     {"GameContent/HUD/TouchRig/AttackButton/AttackPrompt", 1110.f, 390.f, 170.f, 36.f},
-    {"GameContent/HUD/TouchRig/RoarButton", 960.f, 220.f, 100.f, 100.f, Key::R},
     {"GameContent/HUD/TouchRig/RadarButton", 1210.f, 440.f, 100.f, 100.f, Key::Q},
     {"GameContent/HUD/TouchRig/RadarButton/RadarFill", 1210.f, 440.f, 100.f, 100.f},
     {"GameContent/HUD/TouchRig/FireButton", 860.f, 100.f, 100.f, 100.f, Key::F},
     // Panels the run opens.
     {"GameContent/HUD/StarvingPanel/Warning", 640.f, 520.f, 0, 0, Key::Count, 40.f},
-    {"GameContent/HUD/TimePanel", 640.f, 360.f, 560.f, 260.f},
-    {"GameContent/HUD/TimePanel/GemReviveButton", 520.f, 340.f, 200.f, 80.f, Key::G},
-    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", 520.f, 300.f},
-    {"GameContent/HUD/TimePanel/FreeReviveButton", 760.f, 340.f, 200.f, 80.f, Key::V},
+    // The save-me panel beside the dinosaur, so its fall stays in view.
+    {"GameContent/HUD/TimePanel", 990.f, 340.f, 500.f, 280.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton", 870.f, 320.f, 200.f, 80.f, Key::G},
+    {"GameContent/HUD/TimePanel/Title", 990.f, 450.f},
+    {"GameContent/HUD/TimePanel/Countdown", 990.f, 400.f, 0, 0, Key::Count, 48.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/PriceCaption", 850.f, 252.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", 965.f, 252.f},
+    {"GameContent/HUD/TimePanel/FreeReviveButton", 1110.f, 320.f, 200.f, 80.f, Key::V},
+    {"GameContent/HUD/TimePanel/FreeReviveButton/PriceCaption", 1110.f, 252.f},
     {"GameContent/HUD/FightPanel/EnemyLife", 640.f, 600.f, 420.f, 26.f},
     {"GameContent/HUD/CantEatPanel/DinosaurName", 640.f, 460.f, 0, 0, Key::Count, 34.f},
     {"GameContent/HUD/DoubleRewardPanel/Coins", 640.f, 420.f, 0, 0, Key::Count, 36.f},
@@ -198,7 +208,11 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/PopupPanel/Message", 640.f, 420.f, 0, 0, Key::Count, 32.f},
     {"GameContent/HUD/PopUps", 640.f, 470.f},
     {"GameContent/HUD/SettingPanel", 640.f, 360.f, 520.f, 320.f},
-    {"GameContent/HUD/SettingPanel/CloseButton", 640.f, 300.f, 220.f, 70.f, Key::P},
+    {"GameContent/HUD/SettingPanel/Title", 640.f, 470.f},
+    {"GameContent/HUD/SettingPanel/SoundCaption", 520.f, 390.f},
+    {"GameContent/HUD/SettingPanel/SoundSlider", 770.f, 390.f, 160.f, 34.f},
+    {"GameContent/HUD/SettingPanel/CloseButton", 640.f, 300.f, 220.f, 70.f, Key::P, 0.f,
+     Key::Backspace},
 };
 
 // A segment ending in '*' matches every name it starts; x and y 0 keep the place.
@@ -293,6 +307,7 @@ void Apply(const Place& p, GameObject& o) {
         }
     }
     if (button && p.key != Key::Count) button->shortcut = p.key;
+    if (button && p.altKey != Key::Count) button->altShortcut = p.altKey;
     if (p.fontSize > 0.f)
         if (auto* styled = o.GetComponent<StyledText>()) styled->fontSize = p.fontSize;
 }

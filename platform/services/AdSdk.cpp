@@ -47,7 +47,7 @@ void AdSdk::ShowFullScreen(AdKind kind, std::string adUnitId, std::function<void
     RecordShown(kind, std::move(adUnitId));
     float seconds = settings.fullScreenSeconds;
     if (!(seconds > 0.f) || !std::isfinite(seconds)) seconds = 0.f;
-    queue_.push_back({seconds, std::move(closed)});
+    queue_.push_back({kind, seconds, std::move(closed)});
     showing_ = true;
 }
 
@@ -65,6 +65,14 @@ bool AdSdk::HoldFrame(float deltaSeconds) {
     showing_ = !queue_.empty();
     // The frame in which the last ad closes plays again and runs what it posted.
     return showing_;
+}
+
+AdSdk::AdKind AdSdk::fullScreenKind() const {
+    return queue_.empty() ? AdKind::Interstitial : queue_.front().kind;
+}
+
+float AdSdk::fullScreenSecondsLeft() const {
+    return queue_.empty() ? 0.f : std::max(queue_.front().seconds - shownFor_, 0.f);
 }
 
 size_t AdSdk::CountShown(AdKind kind) const {

@@ -73,6 +73,11 @@ class AdSdk : public EngineModule {
     // first frame that plays again. A second ad while one shows waits behind it.
     void ShowFullScreen(AdKind kind, std::string adUnitId, std::function<void()> closed);
     bool fullScreenShowing() const { return showing_; }
+    // What a front end draws while one shows: the ad's kind and the seconds of frame time left
+    // before the game returns (the ads queued behind it not counted); Interstitial and 0 when
+    // none shows.
+    AdKind fullScreenKind() const;
+    float fullScreenSecondsLeft() const;
 
     const std::vector<Shown>& shown() const { return shown_; }
     size_t CountShown(AdKind kind) const;
@@ -93,6 +98,7 @@ class AdSdk : public EngineModule {
         std::function<void(bool)> done;
     };
     struct FullScreen {
+        AdKind kind;
         float seconds;
         std::function<void()> closed;
     };

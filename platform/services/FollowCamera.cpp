@@ -92,13 +92,16 @@ void FollowCamera::OnPlatformLateUpdate() {
     // Exact for a goal that moved at an even speed over the frame, so the lag behind a steadily
     // moving target is its speed times positionLag whatever the frame rate.
     const glm::vec3 goal = position + Vec::up * pivotHeight;
-    if (positionLag > 0.f) {
-        const float keep = std::exp(-dt / positionLag);
-        const glm::vec3 drift = (goal - lastGoal_) * (positionLag / dt);
-        pivot_ = goal + (pivot_ - lastGoal_ + drift) * keep - drift;
-    } else {
-        pivot_ = goal;
-    }
+    auto follow = [dt](float at, float to, float last, float lag) {
+        if (!(lag > 0.f)) return to;
+        const float keep = std::exp(-dt / lag);
+        const float drift = (to - last) * (lag / dt);
+        return to + (at - last + drift) * keep - drift;
+    };
+    const float vertical = verticalLag < 0.f ? positionLag : verticalLag;
+    pivot_ = {follow(pivot_.x, goal.x, lastGoal_.x, positionLag),
+              follow(pivot_.y, goal.y, lastGoal_.y, vertical),
+              follow(pivot_.z, goal.z, lastGoal_.z, positionLag)};
     lastGoal_ = goal;
     Place(*t, dt);
 }

@@ -32,6 +32,9 @@ class FollowCamera : public Component {
     float pivotHeight = 1.5f;   // metres above the target's origin: the point looked at
     float pitch = 15.f;         // degrees the view looks down
     float positionLag = 0.15f;  // seconds, time constant of the pivot's follow; 0: rigid
+    // Seconds, time constant of the pivot's vertical follow: longer than positionLag, a jump
+    // rises on the screen rather than taking the view up with it. Below 0: positionLag.
+    float verticalLag = -1.f;
     float snapDistance = 10.f;  // metres the target may move in one update before it is snapped
                                 // to rather than followed (a respawn or a teleport)
 

@@ -14,6 +14,9 @@ class Selectable : public Component {
     glm::vec2 size{220.f, 64.f};
     // A key (or a gamepad button mapped to it) that works it as a tap would; Count: none.
     Key shortcut = Key::Count;
+    // A second key that does the same (a panel's close button takes its opening key and the
+    // back key); Count: none.
+    Key altShortcut = Key::Count;
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value) { interactable_ = value; }

@@ -43,7 +43,9 @@ Key KeyOf(int sc) {
         case SDL_SCANCODE_RETURN:
             return Key::Return;
         case SDL_SCANCODE_ESCAPE:
-            return Key::Escape;
+            // A desktop player's Escape pauses and backs out; the phone's back key, which
+            // quits, is Ctrl+Q (HandleEvent).
+            return Key::Backspace;
         case SDL_SCANCODE_BACKSPACE:
             return Key::Backspace;
         case SDL_SCANCODE_TAB:
@@ -233,6 +235,7 @@ bool FrontEnd::HandleEvent(World& world, const SDL_Event& e) {
                 // Keys let go elsewhere never report their release here.
                 for (size_t sc = 0; sc < held_.size(); ++sc)
                     if (held_[sc]) KeyEdge(world, static_cast<int>(sc), false);
+                quitHeld_ = false;
             }
             break;
         case SDL_KEYDOWN:
@@ -247,6 +250,12 @@ bool FrontEnd::HandleEvent(World& world, const SDL_Event& e) {
             }
             if (down && !e.key.repeat && sc == SDL_SCANCODE_F3) {
                 Debug::SetEnabled(!Debug::enabled());
+                break;
+            }
+            // Ctrl+Q is the phone's back key; neither press nor release reaches Q (the radar).
+            if (sc == SDL_SCANCODE_Q && (down ? (e.key.keysym.mod & KMOD_CTRL) != 0 : quitHeld_)) {
+                if (down && !e.key.repeat) quitTapped_ = true;
+                quitHeld_ = down;
                 break;
             }
             if (!e.key.repeat) KeyEdge(world, sc, down);
@@ -328,6 +337,8 @@ void FrontEnd::Sample(InputSnapshot& out) {
     for (int b = 0; b < static_cast<int>(padHeld_.size()); ++b)
         if (pad(b))
             if (const Key k = PadKey(b); k != Key::Count) out.SetKey(k, true);
+    if (quitHeld_ || quitTapped_) out.SetKey(Key::Escape, true);
+    quitTapped_ = false;
     // The on-screen stick and buttons, while the pointer holds one, win over the keys.
     canvas_->Sample(out);
     tapped_.fill(false);

@@ -98,6 +98,8 @@ class FrontEnd : public InputSource {
     // Held and tapped-since-the-last-sample scancodes (a tap shorter than a frame still shows).
     std::array<bool, 512> held_{}, tapped_{};
     std::array<bool, 32> padHeld_{}, padTapped_{};
+    // The quitting back key's chord (Ctrl+Q): held, and pressed since the last sample.
+    bool quitHeld_ = false, quitTapped_ = false;
 };
 
 }  // namespace platform

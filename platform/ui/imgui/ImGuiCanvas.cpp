@@ -16,6 +16,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "platform/services/AdSdk.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -222,6 +223,7 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
     if (!(alpha > 0.f)) return;
     const glm::vec3 p = o.transform().position();
     const glm::vec2 at = glm::vec2(p.x, p.y) + shift;
+    const int enclosing = panel_;
     if (Placeable(o, at)) {
         const float turn = o.transform().eulerAngles().z;
         const Image* image = nullptr;
@@ -286,6 +288,7 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
             t.centre = at;
             t.size = size;
             t.kind = kind;
+            t.panel = panel_;
             targets_.push_back(std::move(t));
         };
         if (button && button->IsInteractable()) target(*button, Target::Kind::Button, area);
@@ -293,11 +296,16 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
             target(*s, Target::Kind::Slider, s->size);
         if (stick && stick->enabled()) target(*stick, Target::Kind::Stick, area);
         if (touch && touch->enabled()) target(*touch, Target::Kind::TouchButton, area);
-        // A panel's picture takes the pointer, so what lies under an open panel is not hit.
-        if (image && !button && !stick && !touch && !o.transform().children().empty())
+        // A panel's picture takes the pointer, so what lies under an open panel is not hit;
+        // an arrow with its label is no panel.
+        if (image && !button && !stick && !touch && !o.transform().children().empty() &&
+            image->sprite.name.rfind("Arrow", 0) != 0) {
             target(*image, Target::Kind::Blocker, image->size);
+            panel_ = static_cast<int>(targets_.size()) - 1;  // its children lie in it
+        }
     }
     VisitChildren(o, alpha, shift, at, areaCentre, areaSize);
+    panel_ = enclosing;
 }
 
 void ImGuiCanvas::VisitChildren(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 at,
@@ -478,9 +486,10 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
     }
     const glm::vec3 hue = SpriteHue(it.sprite) * tint * (it.pressed ? 0.7f : 1.f);
     if (it.sprite.rfind("Arrow", 0) == 0) {
-        // An arrow pointing along its turn (0: up the screen).
+        // An arrow pointing along its turn, as the arrow components give it: degrees
+        // counter-clockwise from the screen's +x (270 points down).
         const float turn = glm::radians(it.rotation);
-        const glm::vec2 f(-std::sin(turn), -std::cos(turn));  // window y runs down
+        const glm::vec2 f(std::cos(turn), -std::sin(turn));  // window y runs down
         const glm::vec2 s(-f.y, f.x);
         const float r = std::min(half.x, half.y);
         const glm::vec2 tip = c + f * r, l = c - f * r * 0.6f + s * r * 0.75f,
@@ -492,6 +501,11 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         return;
     }
     if (it.size.x >= mapping_.canvasWidth * 0.9f && it.size.y >= mapping_.canvasHeight * 0.9f) {
+        if (a < 0.99f) {
+            // A see-through one (a flash) washes the view in its colour.
+            dl.AddRectFilled(V(lo), V(hi), Rgba(hue.r, hue.g, hue.b, a));
+            return;
+        }
         // A picture over the whole screen: its colour as a sky over a darker ground.
         const glm::vec2 horizon(hi.x, lo.y + (hi.y - lo.y) * 0.62f);
         dl.AddRectFilledMultiColor(V(lo), V(horizon), Rgba(hue.r, hue.g, hue.b, a),
@@ -547,6 +561,7 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     items_ = &items;
     targets_.clear();
     world.RootObjects(roots_);
+    panel_ = -1;
     const glm::vec2 canvas(mapping.canvasWidth, mapping.canvasHeight);
     for (const GameObject* root : roots_) Visit(*root, 1.f, glm::vec2(0.f), canvas * 0.5f, canvas);
     items_ = nullptr;
@@ -556,8 +571,35 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     for (const Item& item : items) DrawItem(dl, item);
+    // A full-screen ad covers the game and takes the input while it shows, as on a phone.
+    if (const AdSdk* ads = world.FindModule<AdSdk>(); ads && ads->fullScreenShowing()) {
+        DrawAdCard(dl, *ads);
+        targets_.clear();
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiCanvas::DrawAdCard(ImDrawList& dl, const AdSdk& ads) {
+    const float w = mapping_.canvasWidth, h = mapping_.canvasHeight;
+    const glm::vec2 lo = mapping_.ToWindow({0.f, h}), hi = mapping_.ToWindow({w, 0.f});
+    dl.AddRectFilledMultiColor(V(lo), V(hi), Rgba(0.1f, 0.08f, 0.2f, 1.f),
+                               Rgba(0.1f, 0.08f, 0.2f, 1.f), Rgba(0.03f, 0.03f, 0.08f, 1.f),
+                               Rgba(0.03f, 0.03f, 0.08f, 1.f));
+    const bool rewarded = ads.fullScreenKind() == AdSdk::AdKind::Rewarded;
+    // The ad's own picture: a badge in the middle of the card.
+    const glm::vec2 badge = mapping_.ToWindow({w * 0.5f, h * 0.6f});
+    const float r = 70.f * mapping_.scale;
+    dl.AddCircleFilled(V(badge), r, Rgba(0.98f, 0.75f, 0.2f, 1.f), 48);
+    dl.AddCircle(V(badge), r, Rgba(1.f, 1.f, 1.f, 1.f), 48, 4.f * mapping_.scale);
+    DrawLabel(dl, "AD", {w * 0.5f, h * 0.6f}, 64.f, Rgba(0.2f, 0.1f, 0.02f, 1.f), 1.f);
+    DrawLabel(dl, rewarded ? "Rewarded video ad" : "Advertisement", {w * 0.5f, h * 0.4f}, 44.f,
+              Rgba(1.f, 1.f, 1.f, 1.f), 1.f);
+    const int left = static_cast<int>(std::ceil(ads.fullScreenSecondsLeft()));
+    DrawLabel(dl,
+              std::string(rewarded ? "Your reward in " : "The game returns in ") +
+                  std::to_string(left) + " s",
+              {w * 0.5f, h * 0.3f}, 30.f, Rgba(1.f, 1.f, 1.f, 1.f), 1.f);
 }
 
 const ImGuiCanvas::Target* ImGuiCanvas::Hit(glm::vec2 at) const {
@@ -638,13 +680,19 @@ void ImGuiCanvas::PointerUp(World& world, glm::vec2 at) {
 }
 
 void ImGuiCanvas::KeyDown(World& world, Key key) {
+    // A key works one button: the one in the open panel drawn last, else the last drawn, so a
+    // back key closes the panel on top and not the screen under it as well.
+    const Target* best = nullptr;
     for (const Target& t : targets_) {
         if (t.kind != Target::Kind::Button) continue;
         auto* b = static_cast<Button*>(t.widget.Get());
-        if (!b || b->shortcut != key || !Reachable(t)) continue;
-        world.Module<UiModule>().QueuePointerDown(*b);
-        keyHeld_.emplace_back(key, Ref<Button>(*b));
+        if (!b || (b->shortcut != key && b->altShortcut != key) || !Reachable(t)) continue;
+        if (!best || t.panel >= best->panel) best = &t;
     }
+    if (!best) return;
+    auto& b = static_cast<Button&>(*best->widget.Get());
+    world.Module<UiModule>().QueuePointerDown(b);
+    keyHeld_.emplace_back(key, Ref<Button>(b));
 }
 
 void ImGuiCanvas::KeyUp(World& world, Key key) {

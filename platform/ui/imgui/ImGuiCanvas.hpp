@@ -20,6 +20,7 @@ struct SDL_Window;
 
 namespace platform {
 
+class AdSdk;
 class Button;
 class Component;
 class GameObject;
@@ -69,6 +70,7 @@ class ImGuiCanvas {
         Ref<Component> widget;
         glm::vec2 centre{0.f}, size{0.f};
         enum class Kind { Button, Slider, Stick, TouchButton, Blocker } kind = Kind::Button;
+        int panel = -1;  // the open panel it lies in: that panel's place in targets(), or -1
         bool Contains(glm::vec2 p) const {
             return std::abs(p.x - centre.x) <= size.x * 0.5f &&
                    std::abs(p.y - centre.y) <= size.y * 0.5f;
@@ -90,6 +92,8 @@ class ImGuiCanvas {
     // Whether the object's widgets have a finite place and size in the window (logged once).
     bool Placeable(const GameObject& o, glm::vec2 at);
     void DrawItem(ImDrawList& dl, const Item& item);
+    // The full-screen ad the ad stand-in shows: a card that says so, with the seconds left.
+    void DrawAdCard(ImDrawList& dl, const AdSdk& ads);
     void DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
                    unsigned color, float alpha, float maxWidth = 0.f);
     const Target* Hit(glm::vec2 at) const;
@@ -100,6 +104,7 @@ class ImGuiCanvas {
     Mapping mapping_;
     std::vector<Item>* items_ = nullptr;
     std::vector<Target> targets_;
+    int panel_ = -1;  // while visiting: the innermost open panel's place in targets_
     std::vector<GameObject*> roots_;
     std::unordered_set<uint64_t> warned_;  // objects already logged as not placeable
 

@@ -108,6 +108,33 @@ TEST(FollowCamera, TheLagIsTheSameAtEveryFrameRate) {
     for (const glm::vec3& p : atOther) EXPECT_LT(glm::distance(p, at60), 0.01f);
 }
 
+// The vertical follow has its own time constant: a target rising at a steady speed leaves the
+// view behind by its speed times verticalLag, at every frame rate; below 0 it is positionLag.
+TEST(FollowCamera, TheVerticalFollowLagsByItsOwnTimeConstant) {
+    struct Case {
+        float frameTime, verticalLag, expected;
+    };
+    for (const Case c :
+         {Case{1 / 60.f, 0.5f, 0.5f}, Case{1 / 30.f, 0.5f, 0.5f}, Case{1 / 144.f, 0.5f, 0.5f},
+          Case{1 / 60.f, -1.f, 0.15f}, Case{1 / 60.f, 0.f, 0.f}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.frameTime << " s frames, verticalLag " << c.verticalLag);
+        FollowRig rig(c.frameTime);
+        rig.camera().verticalLag = c.verticalLag;
+        rig.tw().Frame();
+        const float start = rig.cameraTransform().position().y - rig.target().position().y;
+        const int frames = static_cast<int>(std::lround(4.f / c.frameTime));
+        for (int i = 0; i < frames; ++i) {
+            rig.target().Translate(glm::vec3(0.f, 2.f * c.frameTime, 0.f));
+            rig.tw().Frame();
+        }
+        const float behind =
+            start - (rig.cameraTransform().position().y - rig.target().position().y);
+        EXPECT_NEAR(behind, 2.f * c.expected, 0.01f);
+        EXPECT_NEAR(rig.camera().positionLag, 0.15f, 1e-6f) << "the level follow keeps its own";
+    }
+}
+
 TEST(FollowCamera, YawFollowsAForwardTurnAtABoundedRateButNotASidewaysRun) {
     FollowRig rig(1 / 60.f);
     FollowCamera& cam = rig.camera();

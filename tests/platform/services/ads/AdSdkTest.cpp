@@ -232,6 +232,31 @@ TEST_F(AdSdkTest, AdsShownTogetherCoverTheGameOneAfterTheOther) {
     EXPECT_TRUE(interstitial.IsLoaded());
 }
 
+// What a front end draws over the game: the ad showing now and the seconds it has left.
+TEST_F(AdSdkTest, TheShowingAdsKindAndSecondsLeftAreToldToTheFrontEnd) {
+    EXPECT_FALSE(sdk.fullScreenShowing());
+    EXPECT_EQ(sdk.fullScreenSecondsLeft(), 0.f);
+    auto& interstitial =
+        testing_support::MakeObject("ads").AddComponent<platform::AdSdkInterstitial>();
+    interstitial.LoadAd();
+    std::shared_ptr<AdSdkRewardedAd> ad = LoadRewarded();
+    ASSERT_TRUE(interstitial.IsLoaded());
+    ad->Show([](AdSdkReward) {});
+    interstitial.ShowAd();  // waits behind the rewarded one
+    EXPECT_EQ(sdk.fullScreenKind(), Kind::Rewarded);
+    EXPECT_EQ(sdk.fullScreenSecondsLeft(), 2.f);
+    tw.Frames(4);
+    EXPECT_EQ(sdk.fullScreenSecondsLeft(), 1.5f);
+    tw.Frames(12);
+    EXPECT_EQ(sdk.fullScreenKind(), Kind::Interstitial);
+    EXPECT_EQ(sdk.fullScreenSecondsLeft(), 2.f);
+    tw.Frames(15);
+    EXPECT_EQ(sdk.fullScreenSecondsLeft(), 0.125f);
+    tw.Frame();
+    EXPECT_FALSE(sdk.fullScreenShowing());
+    EXPECT_EQ(sdk.fullScreenSecondsLeft(), 0.f);
+}
+
 TEST_F(AdSdkTest, BannerCreatesItsViewOnTheFirstLoadAndShowsAndHides) {
     auto& banner = testing_support::MakeObject("ads").AddComponent<platform::AdSdkBanner>();
     banner.adUnitId = "unit-b";

@@ -56,9 +56,9 @@ TEST_F(RoarInRunTest, TheAutoplayRoarsWhenThePowerIsReady) {
     EXPECT_GT(power->Current, game::data::kSuperPowerCooldown - 3.f);
 }
 
-// The HUD's roar control (the window's R, the pad's Y) starts the roar at any time, as the
-// super-power buttons do once the cooldown is over; it is hidden while the roar runs.
-TEST_F(RoarInRunTest, TheHudsRoarControlStartsTheRoar) {
+// The HUD's roar control is the charged super-power button (the window's E and R, the pad's Y):
+// nothing roars at will before the cooldown is over, and the button hides while the roar runs.
+TEST_F(RoarInRunTest, TheHudsRoarControlIsTheChargedSuperPowerButton) {
     Load();
     Play(3, 0, /*furtherSteps=*/false);
     auto* controls = game::TrexButtonController::instance.Get();
@@ -67,26 +67,30 @@ TEST_F(RoarInRunTest, TheHudsRoarControlStartsTheRoar) {
     ASSERT_TRUE(controls->Player);
     auto* power = InGame<game::SuperPowerManager>();
     ASSERT_NE(power, nullptr);
-    ASSERT_TRUE(power->isstart) << "the cooldown still runs";
     const auto* hud = game::UIManager::instance.Get();
     ASSERT_NE(hud, nullptr);
-    platform::Transform* found = hud->TouchRig->transform().Find("RoarButton");
-    ASSERT_NE(found, nullptr);
-    platform::GameObject& roar = found->gameObject();
-    ASSERT_TRUE(roar.activeInHierarchy());
+    EXPECT_EQ(hud->TouchRig->transform().Find("RoarButton"), nullptr)
+        << "no roar control that bypasses the cooldown";
+    ASSERT_EQ(power->superPowerButtons.size(), 12u);
+    platform::GameObject& roar = *power->superPowerButtons[3].Get();
+    EXPECT_FALSE(roar.activeInHierarchy()) << "hidden while the power charges";
 
+    Seconds(game::data::kSuperPowerFirst + 0.5f);
+    ASSERT_TRUE(roar.activeInHierarchy());
+    EXPECT_FALSE(controls->abilityStatus);
     tw->Module<platform::UiModule>().QueueClick(*roar.GetComponent<platform::Button>());
     Frame();
     EXPECT_TRUE(controls->abilityStatus);
     EXPECT_TRUE(controls->RoarCam->activeSelf());
-    EXPECT_FALSE(roar.activeSelf());
+    EXPECT_FALSE(roar.activeInHierarchy());
     bool ended = false;
     for (int i = 0; i < static_cast<int>(5.f / kFrame) && !ended; ++i) {
         Frame();
         ended = !controls->abilityStatus;
     }
     ASSERT_TRUE(ended);
-    EXPECT_TRUE(roar.activeSelf());
+    EXPECT_FALSE(roar.activeInHierarchy()) << "the cooldown starts again";
+    EXPECT_TRUE(power->isstart);
     auto* sounds = controls->Player->GetComponent<game::TrexSoundManger>();
     ASSERT_NE(sounds, nullptr);
     EXPECT_EQ(sounds->TrexRoar->playCount(), 1u);
