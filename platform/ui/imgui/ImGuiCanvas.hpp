@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -69,11 +70,22 @@ class ImGuiCanvas {
         Ref<Component> widget;
         glm::vec2 centre{0.f}, size{0.f};
         enum class Kind { Button, Slider, Stick, TouchButton, Blocker } kind = Kind::Button;
+        int layer = 0;  // sorting order: a higher layer lies over a lower one
         bool Contains(glm::vec2 p) const {
             return std::abs(p.x - centre.x) <= size.x * 0.5f &&
                    std::abs(p.y - centre.y) <= size.y * 0.5f;
         }
     };
+    // What the last frame drew, in drawing order: labels (text) and pictures (sprite), each with
+    // its box on the canvas and its layer; `marker` tells an arrow's or its label from the rest.
+    struct Drawn {
+        std::string text, sprite;
+        glm::vec2 centre{0.f}, size{0.f};
+        int layer = 0;
+        bool marker = false;
+    };
+    const std::vector<Drawn>& drawn() const { return drawn_; }
+
     // The hit areas of the last drawn frame, in drawing order (the last is on top).
     const std::vector<Target>& targets() const { return targets_; }
     // Whether the pointer can reach the target: no panel drawn later covers its middle.
@@ -90,6 +102,10 @@ class ImGuiCanvas {
     // Whether the object's widgets have a finite place and size in the window (logged once).
     bool Placeable(const GameObject& o, glm::vec2 at);
     void DrawItem(ImDrawList& dl, const Item& item);
+    // A label's box on the canvas (centre, size).
+    std::pair<glm::vec2, glm::vec2> LabelBox(const Item& label) const;
+    // Markers (an arrow with its labels) kept inside the canvas and clear of one another.
+    void Declutter(std::vector<Item>& items) const;
     void DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
                    unsigned color, float alpha, float maxWidth = 0.f);
     const Target* Hit(glm::vec2 at) const;
@@ -100,8 +116,11 @@ class ImGuiCanvas {
     Mapping mapping_;
     std::vector<Item>* items_ = nullptr;
     std::vector<Target> targets_;
+    std::vector<Drawn> drawn_;
     std::vector<GameObject*> roots_;
     std::unordered_set<uint64_t> warned_;  // objects already logged as not placeable
+    int layer_ = 0;    // the sorting order of the subtree being visited
+    int marker_ = -1;  // the arrow item the labels being visited belong to
 
     // What the pointer holds.
     enum class Held { None, Button, Slider, Stick, TouchButton } held_ = Held::None;
