@@ -67,6 +67,9 @@ constexpr PerDinosaur<const char*> kAbilities = {
 // The stage, far from the level so the two never meet: left, centre and right path points.
 constexpr glm::vec3 kStage{0.f, 0.f, 600.f};
 constexpr glm::vec3 kPathPoints[3] = {{-9.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {9.f, 0.f, 0.f}};
+// Heights of the first and last dinosaurs on the stage, units.
+constexpr float kGarageShortest = 1.6f;
+constexpr float kGarageTallest = 4.4f;
 
 // Stands in for an effect's own end: a stage effect clears itself after a while.
 class ShortLived : public Component {
@@ -320,6 +323,12 @@ void BuildStage(GameObject& content, CarGarageHandler& garage, GameObject& garag
         model.SetTag("Untagged");
         // Each starts at the centre; the garage shows one and sends the others off as it browses.
         model.transform().SetPosition(kStage + kPathPoints[1]);
+        // From the small ones to the giants, within the stage camera's view.
+        const auto k = static_cast<size_t>(i);
+        model.transform().SetLocalScale(glm::vec3(
+            (kGarageShortest + (kGarageTallest - kGarageShortest) * static_cast<float>(i) /
+                                   static_cast<float>(kDinosaurCount - 1)) /
+            kColliders[k].height));
         model.AddComponent<Animator>(GarageModelGraph());
         auto& body = model.AddComponent<SphereCollider>();
         body.radius = 1.f;
