@@ -33,6 +33,11 @@ namespace platform {
 namespace {
 
 constexpr float kTextSize = 28.f;  // a plain label's size in canvas pixels
+constexpr int kStampSize = 96;     // texels across a stamp of the atlas
+// An arrow's outline in units of its half size (as a stamp covers 1.15 of them each way).
+constexpr glm::vec2 kArrowTip{0.f, -1.f}, kArrowLeft{-0.75f, 0.6f}, kArrowNotch{0.f, 0.25f},
+    kArrowRight{0.75f, 0.6f};
+constexpr float kArrowReach = 1.15f;
 constexpr float kPi = 3.14159265f;
 
 const char* const kFonts[] = {
@@ -173,6 +178,51 @@ int Segments(float radius) {
     if (!(radius > 1.f)) return 8;
     const float step = std::acos(std::max(1.f - 0.33f / radius, -1.f));
     return std::clamp(static_cast<int>(std::ceil(kPi / std::max(step, 1e-3f))), 8, 48);
+}
+
+// Paints a stamp's cell of the atlas white, its alpha the coverage `cover` gives points of
+// [-1, 1]² (y down), four samples a texel.
+template <class Cover>
+void PaintStamp(unsigned char* rgba, int tw, int th, const ImFontAtlasCustomRect& r, Cover cover,
+                glm::vec2& uv0, glm::vec2& uv1) {
+    for (int y = 0; y < r.Height; ++y)
+        for (int x = 0; x < r.Width; ++x) {
+            float sum = 0.f;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const glm::vec2 p((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f) /
+                                              static_cast<float>(r.Width) * 2.f -
+                                          1.f,
+                                      (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f) /
+                                              static_cast<float>(r.Height) * 2.f -
+                                          1.f);
+                    sum += cover(p) ? 1.f : 0.f;
+                }
+            unsigned char* px =
+                rgba + (static_cast<size_t>(r.Y + y) * static_cast<size_t>(tw) +
+                        static_cast<size_t>(r.X + x)) *
+                           4;
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<unsigned char>(sum / 16.f * 255.f + 0.5f);
+        }
+    uv0 = {static_cast<float>(r.X) / static_cast<float>(tw),
+           static_cast<float>(r.Y) / static_cast<float>(th)};
+    uv1 = {static_cast<float>(r.X + r.Width) / static_cast<float>(tw),
+           static_cast<float>(r.Y + r.Height) / static_cast<float>(th)};
+}
+
+bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) {
+        return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+    };
+    const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.f, 1.f);
+    return glm::length(p - (a + ab * t));
 }
 
 // The pictures the screens name their figures with, drawn from shapes: a coin, a gem and a
@@ -354,7 +404,45 @@ bool ImGuiCanvas::Init(SDL_Window* window, void* glContext, std::string& error) 
         Log::Warning("UI: no TrueType font found; labels use the built-in one.");
         font_ = io.Fonts->AddFontDefault();
     }
+    const int stamps[3] = {io.Fonts->AddCustomRectRegular(kStampSize, kStampSize),
+                           io.Fonts->AddCustomRectRegular(kStampSize, kStampSize),
+                           io.Fonts->AddCustomRectRegular(kStampSize, kStampSize)};
     if (font_) BakeOutlines(*io.Fonts, *font_);
+    if (!io.Fonts->IsBuilt()) io.Fonts->Build();
+    unsigned char* rgba = nullptr;
+    int tw = 0, th = 0;
+    io.Fonts->GetTexDataAsRGBA32(&rgba, &tw, &th);
+    const ImFontAtlasCustomRect* cells[3] = {io.Fonts->GetCustomRectByIndex(stamps[0]),
+                                             io.Fonts->GetCustomRectByIndex(stamps[1]),
+                                             io.Fonts->GetCustomRectByIndex(stamps[2])};
+    if (rgba && cells[0] && cells[1] && cells[2] && cells[0]->IsPacked() && cells[1]->IsPacked() &&
+        cells[2]->IsPacked()) {
+        // The disk fills its cell but for a texel's edge.
+        const float edge = 1.f - 2.f / static_cast<float>(kStampSize);
+        PaintStamp(
+            rgba, tw, th, *cells[0], [&](glm::vec2 p) { return glm::length(p) <= edge; },
+            disk_.uv0, disk_.uv1);
+        // The arrow (pointing up) and its rim, 2 pixels wide at the radar's 30-pixel arrows.
+        const glm::vec2 k = glm::vec2(1.f / kArrowReach);
+        const glm::vec2 tip = kArrowTip * k, l = kArrowLeft * k, m = kArrowNotch * k,
+                        rr = kArrowRight * k;
+        PaintStamp(
+            rgba, tw, th, *cells[1],
+            [&](glm::vec2 p) { return InTriangle(p, tip, l, m) || InTriangle(p, tip, m, rr); },
+            arrowBody_.uv0, arrowBody_.uv1);
+        const float half = 1.f / 15.f * k.x;
+        PaintStamp(
+            rgba, tw, th, *cells[2],
+            [&](glm::vec2 p) {
+                float d = SegmentDistance(p, tip, l);
+                for (const auto& [a, b] : {std::pair{l, m}, std::pair{m, tip}, std::pair{m, rr},
+                                           std::pair{rr, tip}})
+                    d = std::min(d, SegmentDistance(p, a, b));
+                return d <= half;
+            },
+            arrowRim_.uv0, arrowRim_.uv1);
+        disk_.ready = arrowBody_.ready = arrowRim_.ready = true;
+    }
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "Dear ImGui's SDL2 or OpenGL3 back end failed to start";
@@ -707,6 +795,14 @@ void ImGuiCanvas::Declutter(std::vector<Item>& items) const {
     }
 }
 
+void ImGuiCanvas::DrawStamp(ImDrawList& dl, const Stamp& stamp, glm::vec2 c, glm::vec2 right,
+                            glm::vec2 down, ImU32 color) const {
+    dl.AddImageQuad(ImGui::GetIO().Fonts->TexID, V(c - right - down), V(c + right - down),
+                    V(c + right + down), V(c - right + down), V(stamp.uv0),
+                    V(glm::vec2(stamp.uv1.x, stamp.uv0.y)), V(stamp.uv1),
+                    V(glm::vec2(stamp.uv0.x, stamp.uv1.y)), color);
+}
+
 void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
     const float a = it.color.a;
     const glm::vec2 c = mapping_.ToWindow(it.centre);
@@ -772,6 +868,13 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         const glm::vec2 f(-std::sin(turn), -std::cos(turn));  // window y runs down
         const glm::vec2 s(-f.y, f.x);
         const float r = std::min(half.x, half.y);
+        if (arrowBody_.ready && arrowRim_.ready) {
+            // Its stamps: the body in the arrow's colour, the white rim over it.
+            const glm::vec2 right = s * r * kArrowReach, down = -f * r * kArrowReach;
+            DrawStamp(dl, arrowBody_, c, right, down, Rgba(hue.r, hue.g, hue.b, a));
+            DrawStamp(dl, arrowRim_, c, right, down, Rgba(1, 1, 1, a));
+            return;
+        }
         const glm::vec2 tip = c + f * r, l = c - f * r * 0.6f + s * r * 0.75f,
                         m = c - f * r * 0.25f, rr = c - f * r * 0.6f - s * r * 0.75f;
         dl.AddTriangleFilled(V(tip), V(l), V(m), Rgba(hue.r, hue.g, hue.b, a));
@@ -798,27 +901,38 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
     const bool roundOne = std::abs(it.size.x - it.size.y) < 1.f;
     const float r = std::min(half.x, half.y);
     if (roundOne) {
-        // A round button: rim, body, a radial fill for timers, a gloss and its caption.
+        // A round button: rim, body, a radial fill for timers, a gloss and its caption. The
+        // rim covers the body's edge, so the body needs no smoothed edge of its own.
+        const ImDrawListFlags smooth = dl.Flags;
+        dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
         if (it.fill >= 1.f) {
             dl.AddCircleFilled(V(c), r, Rgba(hue.r, hue.g, hue.b, a), Segments(r));
         } else {
             dl.AddCircleFilled(V(c), r, Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a),
                                Segments(r));
         }
+        dl.Flags = smooth;
         if (it.fill > 0.f && it.fill < 1.f) {
             dl.PathLineTo(V(c));
             dl.PathArcTo(V(c), r * 0.9f, -kPi * 0.5f, -kPi * 0.5f + 2.f * kPi * it.fill,
                          Segments(r));
             dl.PathFillConvex(Rgba(hue.r, hue.g, hue.b, a));
         }
-        dl.AddCircleFilled(V(c - glm::vec2(0, r * 0.45f)), r * 0.3f, Rgba(1.f, 1.f, 1.f, 0.18f * a),
-                           Segments(r * 0.3f));
+        if (disk_.ready)
+            DrawStamp(dl, disk_, c - glm::vec2(0, r * 0.45f), {r * 0.3f, 0.f}, {0.f, r * 0.3f},
+                      Rgba(1.f, 1.f, 1.f, 0.18f * a));
+        else
+            dl.AddCircleFilled(V(c - glm::vec2(0, r * 0.45f)), r * 0.3f,
+                               Rgba(1.f, 1.f, 1.f, 0.18f * a), Segments(r * 0.3f));
         dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.9f * a), Segments(r), 3.f * mapping_.scale);
     } else {
         dl.AddRectFilled(V(lo + glm::vec2(0, 4.f * mapping_.scale)),
                          V(hi + glm::vec2(0, 4.f * mapping_.scale)), Rgba(0, 0, 0, 0.35f * a),
                          round);
+        const ImDrawListFlags smooth = dl.Flags;
+        dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // under the rim, as a round one's body
         dl.AddRectFilled(V(lo), V(hi), Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a), round);
+        dl.Flags = smooth;
         const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
         if (it.fill > 0.f)
             dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),

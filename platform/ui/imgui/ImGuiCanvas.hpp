@@ -93,6 +93,12 @@ class ImGuiCanvas {
 
   private:
     struct Item;
+    // Shapes drawn in the font's atlas beside the glyphs (a disk, an arrow's body and rim): each
+    // is then one quad, where its triangles would cost a software renderer far more.
+    struct Stamp {
+        glm::vec2 uv0{0.f}, uv1{0.f};
+        bool ready = false;
+    };
     // shift: how far the fallback layout moved this object from its own place; area: the
     // canvas rectangle (centre, size) its children without places are laid out in.
     void Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 areaCentre,
@@ -102,6 +108,10 @@ class ImGuiCanvas {
     // Whether the object's widgets have a finite place and size in the window (logged once).
     bool Placeable(const GameObject& o, glm::vec2 at);
     void DrawItem(ImDrawList& dl, const Item& item);
+    // A stamp as a quad of window points: centre, its half extents along the stamp's right and
+    // down, and a colour that tints its white.
+    void DrawStamp(ImDrawList& dl, const Stamp& stamp, glm::vec2 centre, glm::vec2 right,
+                   glm::vec2 down, unsigned color) const;
     // A label's box on the canvas (centre, size).
     std::pair<glm::vec2, glm::vec2> LabelBox(const Item& label) const;
     // Markers (an arrow with its labels) kept inside the canvas and clear of one another.
@@ -113,6 +123,7 @@ class ImGuiCanvas {
 
     bool ready_ = false;
     ImFont* font_ = nullptr;
+    Stamp disk_, arrowBody_, arrowRim_;
     Mapping mapping_;
     std::vector<Item>* items_ = nullptr;
     std::vector<Target> targets_;
