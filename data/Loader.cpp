@@ -103,8 +103,8 @@ void BuildPicture(GameObject& picture, int which) {
         Dinosaur(picture, 1, {-7.f, 0.f, 6.f}, 3.6f, 150.f);
         Dinosaur(picture, 7, {7.f, 0.f, 5.f}, 4.2f, 230.f);
         Dinosaur(picture, 0, {-2.5f, 0.f, -5.f}, 1.8f, 170.f);
-        eye.transform().SetPosition({3.f, 3.5f, -16.f});
-        eye.transform().LookAt({0.f, 3.f, 0.f});
+        eye.transform().SetPosition({4.f, 4.5f, -21.f});
+        eye.transform().LookAt({0.f, 3.2f, 0.f});
     } else if (which == 1) {
         // Through the city's streets.
         Ground(picture, {-60.f, -60.f}, 31, 4.f);
@@ -113,20 +113,20 @@ void BuildPicture(GameObject& picture, int which) {
             Building(picture, {-12.f, 0.f, z}, {9.f, 10.f + 4.f * static_cast<float>(i % 3), 11.f});
             Building(picture, {12.f, 0.f, z}, {9.f, 16.f - 3.f * static_cast<float>(i % 2), 11.f});
         }
-        Dinosaur(picture, 5, {-1.5f, 0.f, 8.f}, 5.f, 170.f);
-        Dinosaur(picture, 9, {3.f, 0.f, 16.f}, 4.f, 200.f);
-        eye.transform().SetPosition({0.f, 4.f, -10.f});
-        eye.transform().LookAt({0.f, 4.f, 12.f});
+        Dinosaur(picture, 5, {-2.f, 0.f, 8.f}, 5.f, 145.f);
+        Dinosaur(picture, 9, {3.f, 0.f, 16.f}, 4.f, 215.f);
+        eye.transform().SetPosition({3.f, 5.f, -13.f});
+        eye.transform().LookAt({0.f, 3.5f, 12.f});
     } else {
-        // Over the hills, a hunt going on.
-        Ground(picture, {40.f, 40.f}, 41, 4.f);
-        const glm::vec3 at(100.f, 0.f, 100.f);
+        // Up the level's highest hill.
+        Ground(picture, {-140.f, 0.f}, 41, 4.f);
+        const glm::vec3 at(-50.f, 0.f, 40.f);
         auto on = [](glm::vec3 p) { return glm::vec3(p.x, GroundHeight(p.x, p.z), p.z); };
         Dinosaur(picture, 3, on(at), 4.5f, 210.f);
         Dinosaur(picture, 8, on(at + glm::vec3(-9.f, 0.f, 8.f)), 5.f, 160.f);
         Dinosaur(picture, 2, on(at + glm::vec3(8.f, 0.f, 10.f)), 3.5f, 240.f);
-        eye.transform().SetPosition(on(at + glm::vec3(4.f, 0.f, -18.f)) + glm::vec3(0.f, 5.f, 0.f));
-        eye.transform().LookAt(on(at) + glm::vec3(0.f, 3.f, 6.f));
+        eye.transform().SetPosition(on(at + glm::vec3(8.f, 0.f, -16.f)) + glm::vec3(0.f, 3.f, 0.f));
+        eye.transform().LookAt(on(at + glm::vec3(-3.f, 0.f, 6.f)) + glm::vec3(0.f, 2.5f, 0.f));
     }
 }
 

@@ -66,10 +66,10 @@ constexpr Place kPlaces[] = {
     // The loading screen: its picture over the whole canvas, the records below the middle.
     {"LoaderCanvas/LoadingScreen/Title", 640.f, 620.f},
     {"LoaderCanvas/LoadingScreen/LoadingBar", 640.f, 548.f, 420.f, 16.f},
-    {"LoaderCanvas/LoadingScreen/RecordsBacking", 640.f, 200.f, 720.f, 190.f},
-    {"LoaderCanvas/LoadingScreen/HighScoreText", 800.f, 250.f},
-    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", 800.f, 200.f},
-    {"LoaderCanvas/LoadingScreen/BestKillsText", 800.f, 150.f},
+    {"LoaderCanvas/LoadingScreen/RecordsBacking", 640.f, 112.f, 720.f, 170.f},
+    {"LoaderCanvas/LoadingScreen/HighScoreText", 800.f, 160.f},
+    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", 800.f, 112.f},
+    {"LoaderCanvas/LoadingScreen/BestKillsText", 800.f, 64.f},
     // The main menu's buttons: the screens down the left, daily reward, sound and rating right.
     {"MenuContent/Canvas/MainPanel/InfoButton", 110.f, 520.f, 180.f, 60.f, Key::I},
     {"MenuContent/Canvas/MainPanel/UpgradeButton", 110.f, 440.f, 180.f, 60.f, Key::U},
