@@ -1,6 +1,7 @@
 #include "data/Garage.hpp"
 
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "AdsManager/RewardedAdsButton.hpp"
@@ -221,6 +222,30 @@ UpgradeHandler& BuildUpgrades(GameObject& canvas, InfoPanelManger& info) {
     return screen;
 }
 
+// The info card's eats line, which the stats leave empty: what the shown dinosaur hunts, from its
+// stats record, each time the card opens.
+class EatsLine : public Component {
+  public:
+    void OnEnable() override {
+        const AbilitiesManager* stats = AbilitiesManager::instance.Get();
+        const CarGarageHandler* garage = CarGarageHandler::instance.Get();
+        if (!stats || !garage || !stats->eatstxt) return;
+        const auto i = static_cast<size_t>(garage->current);
+        if (garage->current < 0 || i >= stats->RexAbilitiesList.size()) return;
+        const RexStats& r = stats->RexAbilitiesList[i];
+        std::string line = r.eats;
+        if (!r.eats2.empty()) {
+            std::string more = r.eats2;
+            if (!line.empty()) {
+                more[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(more[0])));
+                line += ", ";
+            }
+            line += more;
+        }
+        stats->eatstxt->text = line;
+    }
+};
+
 void BuildStats(GameObject& garage, InfoPanelManger& info) {
     auto& stats = garage.AddComponent<AbilitiesManager>();
     GameObject* inner = info.infoPaneliner.Get();
@@ -230,6 +255,7 @@ void BuildStats(GameObject& garage, InfoPanelManger& info) {
     stats.Ability = Label(at, "AbilityText");
     stats.imgAbility = Child(at, "AbilityImage").AddComponent<Image>();
     stats.eatstxt = Label(at, "EatsText");
+    at.AddComponent<EatsLine>();
     stats.imgeats = Child(at, "EatsImage").AddComponent<Image>();
     stats.imgeats2 = Child(at, "Eats2Image").AddComponent<Image>();
     for (int i = 0; i < kDinosaurCount; ++i) {

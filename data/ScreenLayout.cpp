@@ -93,7 +93,7 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/SizeText", 560.f, 390.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityText", 560.f, 330.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityImage", 800.f, 330.f, 52.f, 52.f},
-    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsText", 560.f, 270.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsText", 560.f, 270.f, 0, 0, Key::Count, 28.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsImage", 800.f, 270.f, 52.f, 52.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/Eats2Image", 860.f, 270.f, 52.f, 52.f},
     {"MenuContent/Canvas/InfoPanel/GoalsPanel/GoalsText", 640.f, 420.f, 0, 0, Key::Count, 26.f},

@@ -403,6 +403,16 @@ TEST_F(ScreensTest, FiguresAndControlsCarryNames) {
         EXPECT_LT(d->centre.x + d->size.x * 0.5f, at.x) << text;
     };
 
+    // The dinosaur's card: what it eats, in words.
+    ClickButton("InfoButton");
+    Frames(30);
+    DrawnNow();
+    captionOnRow("Eats", "MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsImage");
+    EXPECT_NE(Label("Prey, small dinosaurs"), nullptr);
+    Shot("names-info.png");
+    ClickButton("BackButton");
+    Frames(30);
+
     ClickButton("UpgradeButton");
     Frames(30);
     DrawnNow();
