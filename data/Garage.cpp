@@ -67,7 +67,9 @@ constexpr PerDinosaur<const char*> kAbilities = {
 
 // The stage, far from the level so the two never meet: left, centre and right path points.
 constexpr glm::vec3 kStage{0.f, 0.f, 600.f};
-constexpr glm::vec3 kPathPoints[3] = {{-9.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {9.f, 0.f, 0.f}};
+// The camera looks at the stage from the front (a model that stops turns towards +z), so the
+// screen's left is the stage's +x.
+constexpr glm::vec3 kPathPoints[3] = {{9.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {-9.f, 0.f, 0.f}};
 // Heights of the first and last dinosaurs on the stage, units.
 constexpr float kGarageShortest = 1.6f;
 constexpr float kGarageTallest = 4.4f;
@@ -285,7 +287,7 @@ void BuildStage(GameObject& content, CarGarageHandler& garage, GameObject& garag
     garage.smoothRotation = turntable;
     GameObject& cam = Child(pivot, "GarageCamera");
     cam.AddComponent<Camera>().fieldOfView = 45.f;
-    cam.transform().SetLocalPosition({0.f, 4.f, -14.f});
+    cam.transform().SetLocalPosition({8.f, 4.f, 11.5f});  // three quarters: head, back and tail
     cam.transform().LookAt(kStage + glm::vec3(0.f, 1.5f, 0.f));
 
     GameObject& points = Child(stage, "PathPoints");

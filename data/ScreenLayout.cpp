@@ -131,7 +131,7 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/GaragePanel/TitleText", 640.f, 660.f, 0, 0, Key::Count, 44.f},
     {"MenuContent/Canvas/GaragePanel/UnlockTitle/OwnedText", 640.f, 612.f, 0, 0, Key::Count, 24.f},
     {"MenuContent/Canvas/GaragePanel/LockTitle/LockInfo", 640.f, 612.f, 0, 0, Key::Count, 20.f},
-    {"MenuContent/Canvas/GaragePanel/LockTitle/LockPicture", 640.f, 560.f, 48.f, 48.f},
+    {"MenuContent/Canvas/GaragePanel/LockTitle/LockPicture", 462.f, 660.f, 44.f, 44.f},
     {"MenuContent/Canvas/GaragePanel/SelectedImage", 640.f, 560.f, 48.f, 48.f},
     {"MenuContent/Canvas/GaragePanel/PrevButton", 90.f, 400.f, 110.f, 110.f, Key::Left},
     {"MenuContent/Canvas/GaragePanel/NextButton", 1190.f, 400.f, 110.f, 110.f, Key::Right},
