@@ -172,11 +172,12 @@ ImVec2 V(glm::vec2 p) {
     return {p.x, p.y};
 }
 
-// Sides of a circle of this radius in window pixels: no more than a third of a pixel off the
-// true round, as few triangles as that needs (a software renderer pays for each one).
+// Sides of a circle of this radius in window pixels: less than half a pixel off the true round
+// (its smoothed edge hides that), as few triangles as that needs (a software renderer pays for
+// each one).
 int Segments(float radius) {
     if (!(radius > 1.f)) return 8;
-    const float step = std::acos(std::max(1.f - 0.33f / radius, -1.f));
+    const float step = std::acos(std::max(1.f - 0.45f / radius, -1.f));
     return std::clamp(static_cast<int>(std::ceil(kPi / std::max(step, 1e-3f))), 8, 48);
 }
 
@@ -817,7 +818,10 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         case Item::Kind::Slider: {
             // A bar: dark well, the value filled in the bar's own colour, a light rim.
             const glm::vec3 hue = SpriteHue(it.sprite);
+            const ImDrawListFlags smooth = dl.Flags;
+            dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // its edge lies under the rim
             dl.AddRectFilled(V(lo), V(hi), Rgba(0.08f, 0.08f, 0.12f, 0.8f * a), round);
+            dl.Flags = smooth;
             if (it.fill > 0.f) {
                 const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
                 dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
