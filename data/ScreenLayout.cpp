@@ -307,6 +307,7 @@ constexpr Name kNames[] = {
     {"MenuContent/Canvas/GemsText", "", "Gem", {-56.f, 0.f}, 36.f},
     {"MenuContent/Canvas/CashTotalText", "", "Cash", {-44.f, 0.f}, 34.f},
     {"GameContent/HUD/Mainpanel/CashText", "", "Coin", {-40.f, 0.f}, 32.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", "", "Gem", {-30.f, 0.f}, 26.f},
     {"MenuContent/Canvas/SettingsPanel", "Settings", "", {0.f, 150.f}, 34.f, true},
     {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "Notifications", "",
      {-255.f, 0.f}, 24.f},
