@@ -63,8 +63,8 @@ DailyRewardHandler& BuildDailyReward(GameObject& canvas, GameObject& mainPanel) 
         GameObject& tileObject = Child(tiles, "Day" + std::to_string(day));
         // In a row, the week's middle day in the middle.
         tileObject.transform().SetLocalPosition(
-            {kTileStep * (static_cast<float>(i) -
-                          0.5f * static_cast<float>(kDailyPrizes.size() - 1)),
+            {kTileStep *
+                 (static_cast<float>(i) - 0.5f * static_cast<float>(kDailyPrizes.size() - 1)),
              0.f, 0.f});
         auto& tile = tileObject.AddComponent<DailyRewardTile>();
         auto part = [&](const char* name, glm::vec2 at, bool active = true) -> GameObject& {

@@ -194,8 +194,8 @@ void BuildDinosaurBody(GameObject& model, int index) {
     const Look& look = kLooks[static_cast<size_t>(index)];
     auto& mesh = model.AddComponent<SkinnedMeshRenderer>();
     mesh.sharedMesh = DinosaurMesh(index);
-    mesh.material.mainTexture = std::make_shared<const Texture>(
-        Texture{Numbered("Dinosaur", index) + "_Skin", 1024, 1024, Color{look.r, look.g, look.b, 1.f}});
+    mesh.material.mainTexture = std::make_shared<const Texture>(Texture{
+        Numbered("Dinosaur", index) + "_Skin", 1024, 1024, Color{look.r, look.g, look.b, 1.f}});
 }
 
 std::shared_ptr<const AnimatorController> DinosaurAnimatorGraph(int index) {

@@ -1,15 +1,15 @@
 #include "data/Loader.hpp"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "data/Builders.hpp"
-#include "data/Hud.hpp"
-#include "data/Dinosaurs.hpp"
 #include "data/DinosaurTables.hpp"
+#include "data/Dinosaurs.hpp"
+#include "data/Hud.hpp"
 #include "data/Level.hpp"
 #include "data/ScreenLayout.hpp"
 #include "menus/Loading.hpp"
 #include "menus/LoadingScreenManager.hpp"
-#include <glm/gtc/quaternion.hpp>
-
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/TerrainCollider.hpp"
 #include "platform/render/Camera.hpp"
@@ -64,7 +64,8 @@ void Dinosaur(GameObject& picture, int index, glm::vec3 at, float height, float 
     GameObject& root = Child(picture, "Dinosaur" + std::to_string(index));
     root.transform().SetPosition(at);
     root.transform().SetRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0.f, 1.f, 0.f)));
-    root.transform().SetLocalScale(glm::vec3(height / kColliders[static_cast<size_t>(index)].height));
+    root.transform().SetLocalScale(
+        glm::vec3(height / kColliders[static_cast<size_t>(index)].height));
     BuildDinosaurBody(Child(root, "Model"), index);
 }
 
@@ -78,9 +79,8 @@ void Ground(GameObject& picture, glm::vec2 corner, int samples, float cell) {
     field.heights.resize(static_cast<size_t>(samples) * static_cast<size_t>(samples));
     for (int z = 0; z < samples; ++z)
         for (int x = 0; x < samples; ++x)
-            field.heights[static_cast<size_t>(z * samples + x)] =
-                GroundHeight(corner.x + cell * static_cast<float>(x),
-                             corner.y + cell * static_cast<float>(z));
+            field.heights[static_cast<size_t>(z * samples + x)] = GroundHeight(
+                corner.x + cell * static_cast<float>(x), corner.y + cell * static_cast<float>(z));
 }
 
 void Building(GameObject& picture, glm::vec3 at, glm::vec3 size) {

@@ -292,50 +292,49 @@ constexpr Layer kLayers[] = {
 };
 
 // The names and icons of figures, bars and switches that would otherwise show bare: beside the
-// figure (its sibling) or, `inside`, on it (its child), `at` from its centre.
+// figure (its sibling) or, `inside`, on it (its child), (dx, dy) from its centre.
 struct Name {
     const char* path;
     const char* text;  // a caption; empty: none
     const char* icon;  // a sprite; empty: none
-    glm::vec2 at;
+    float dx, dy;
     float size;  // an icon's side, a caption's font size
     bool inside = false;
 };
 
 constexpr Name kNames[] = {
-    {"MenuContent/Canvas/CoinsText", "", "Coin", {-64.f, 0.f}, 36.f},
-    {"MenuContent/Canvas/GemsText", "", "Gem", {-56.f, 0.f}, 36.f},
-    {"MenuContent/Canvas/CashTotalText", "", "Cash", {-44.f, 0.f}, 34.f},
-    {"GameContent/HUD/Mainpanel/CashText", "", "Coin", {-40.f, 0.f}, 32.f},
-    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", "", "Gem", {-30.f, 0.f}, 26.f},
-    {"MenuContent/Canvas/SettingsPanel", "Settings", "", {0.f, 150.f}, 34.f, true},
-    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "Notifications", "",
-     {-255.f, 0.f}, 24.f},
-    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "OFF", "", {-130.f, 0.f}, 16.f},
-    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "ON", "", {128.f, 0.f}, 16.f},
-    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "Sound", "", {-255.f, 0.f}, 24.f},
-    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "OFF", "", {-130.f, 0.f}, 16.f},
-    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "ON", "", {128.f, 0.f}, 16.f},
-    {"MenuContent/Canvas/SettingsPanel/MusicSlider", "Music volume", "", {-255.f, 0.f}, 24.f},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBar", "Bite", "", {-230.f, 0.f}, 26.f},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBar", "Speed", "", {-230.f, 0.f}, 26.f},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBar", "Boost", "", {-230.f, 0.f}, 26.f},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBar", "Radar", "", {-230.f, 0.f}, 26.f},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBuyButton", "", "Coin", {-62.f, 0.f}, 28.f,
+    {"MenuContent/Canvas/CoinsText", "", "Coin", -64.f, 0.f, 36.f},
+    {"MenuContent/Canvas/GemsText", "", "Gem", -56.f, 0.f, 36.f},
+    {"MenuContent/Canvas/CashTotalText", "", "Cash", -44.f, 0.f, 34.f},
+    {"GameContent/HUD/Mainpanel/CashText", "", "Coin", -40.f, 0.f, 32.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", "", "Gem", -30.f, 0.f, 26.f},
+    {"MenuContent/Canvas/SettingsPanel", "Settings", "", 0.f, 150.f, 34.f, true},
+    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "Notifications", "", -255.f, 0.f,
+     24.f},
+    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "OFF", "", -130.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "ON", "", 128.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "Sound", "", -255.f, 0.f, 24.f},
+    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "OFF", "", -130.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "ON", "", 128.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/MusicSlider", "Music volume", "", -255.f, 0.f, 24.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBar", "Bite", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBar", "Speed", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBar", "Boost", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBar", "Radar", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBuyButton", "", "Coin", -62.f, 0.f, 28.f, true},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBuyButton", "", "Coin", -62.f, 0.f, 28.f,
      true},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBuyButton", "", "Coin", {-62.f, 0.f}, 28.f,
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBuyButton", "", "Coin", -62.f, 0.f, 28.f,
      true},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBuyButton", "", "Coin", {-62.f, 0.f}, 28.f,
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBuyButton", "", "Coin", -62.f, 0.f, 28.f,
      true},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBuyButton", "", "Coin", {-62.f, 0.f}, 28.f,
-     true},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelBar", "Level", "", {-390.f, 0.f}, 24.f},
-    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelSlider", "To MAX", "", {-390.f, 0.f}, 20.f},
-    {"MenuContent/Canvas/GaragePanel/PriceText", "", "Coin", {-72.f, 0.f}, 32.f, true},
-    {"MenuContent/Canvas/GaragePanel/SelectedImage", "Selected", "", {0.f, -38.f}, 18.f, true},
-    {"MenuContent/Canvas/MainPanel/DailyRewardCountdown", "until the next reward", "",
-     {0.f, -22.f}, 16.f, true},
-    {"MenuContent/Canvas/GaragePanel/ButtonUnlockGems", "", "Gem", {-88.f, 0.f}, 34.f, true},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelBar", "Level", "", -390.f, 0.f, 24.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelSlider", "To MAX", "", -390.f, 0.f, 20.f},
+    {"MenuContent/Canvas/GaragePanel/PriceText", "", "Coin", -72.f, 0.f, 32.f, true},
+    {"MenuContent/Canvas/GaragePanel/SelectedImage", "Selected", "", 0.f, -38.f, 18.f, true},
+    {"MenuContent/Canvas/MainPanel/DailyRewardCountdown", "until the next reward", "", 0.f, -22.f,
+     16.f, true},
+    {"MenuContent/Canvas/GaragePanel/ButtonUnlockGems", "", "Gem", -88.f, 0.f, 34.f, true},
 };
 
 GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_view path) {
@@ -414,8 +413,8 @@ void ApplyScreenLayout(World& world) {
         }
     for (const Name& n : kNames) {
         GameObject* figure = FindPath(roots, n.path);
-        Transform* parent = figure ? (n.inside ? &figure->transform() : figure->transform().parent())
-                                   : nullptr;
+        Transform* parent =
+            figure ? (n.inside ? &figure->transform() : figure->transform().parent()) : nullptr;
         if (!parent) continue;
         const glm::vec3 c = figure->transform().position();
         if (*n.icon) {
@@ -423,14 +422,14 @@ void ApplyScreenLayout(World& world) {
             auto& image = icon.AddComponent<Image>();
             image.sprite = Sprite{n.icon};
             image.size = glm::vec2(n.size);
-            icon.transform().SetPosition({c.x + n.at.x, c.y + n.at.y, 0.f});
+            icon.transform().SetPosition({c.x + n.dx, c.y + n.dy, 0.f});
         }
         if (*n.text) {
             GameObject& caption = world.CreateObject(figure->name() + "Name", parent);
             auto& label = caption.AddComponent<StyledText>();
             label.text = n.text;
             label.fontSize = n.size;
-            caption.transform().SetPosition({c.x + n.at.x, c.y + n.at.y, 0.f});
+            caption.transform().SetPosition({c.x + n.dx, c.y + n.dy, 0.f});
         }
     }
     // The touch kit's stick and jump button.

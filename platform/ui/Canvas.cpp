@@ -19,8 +19,8 @@ struct Walk {
 
     void Visit(const GameObject& o, float alpha, int order) {
         if (!o.activeSelf()) return;
-        if (auto* nested = o.GetComponent<Canvas>(); nested && nested->enabled() &&
-                                                     nested->overrideSorting)
+        if (auto* nested = o.GetComponent<Canvas>();
+            nested && nested->enabled() && nested->overrideSorting)
             order = nested->sortingOrder;
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
@@ -74,10 +74,9 @@ void Canvas::Collect(std::vector<DrawItem>& out) const {
     const size_t first = out.size();
     Walk walk{out};
     walk.Visit(gameObject(), 1.f, 0);
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                     [](const DrawItem& a, const DrawItem& b) {
-                         return a.sortingOrder < b.sortingOrder;
-                     });
+    std::stable_sort(
+        out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+        [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
 }
 
 }  // namespace platform

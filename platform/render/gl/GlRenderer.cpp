@@ -601,8 +601,8 @@ void GlRenderer::Collect(World&, GameObject& o) {
                                       ? glm::vec3(picture->tint.r, picture->tint.g, picture->tint.b)
                                       : SpeciesColor(name);
         const Color& m = skin->material.color;
-        AddCreature(o, skin->sharedMesh.get(), {species.r * m.r, species.g * m.g, species.b * m.b, 1.f},
-                    o.id());
+        AddCreature(o, skin->sharedMesh.get(),
+                    {species.r * m.r, species.g * m.g, species.b * m.b, 1.f}, o.id());
     }
     AddParticles(o);
 }

@@ -191,18 +191,18 @@ void PaintStamp(unsigned char* rgba, int tw, int th, const ImFontAtlasCustomRect
             float sum = 0.f;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
-                    const glm::vec2 p((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f) /
-                                              static_cast<float>(r.Width) * 2.f -
-                                          1.f,
-                                      (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f) /
-                                              static_cast<float>(r.Height) * 2.f -
-                                          1.f);
+                    const glm::vec2 p(
+                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f) /
+                                static_cast<float>(r.Width) * 2.f -
+                            1.f,
+                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f) /
+                                static_cast<float>(r.Height) * 2.f -
+                            1.f);
                     sum += cover(p) ? 1.f : 0.f;
                 }
-            unsigned char* px =
-                rgba + (static_cast<size_t>(r.Y + y) * static_cast<size_t>(tw) +
-                        static_cast<size_t>(r.X + x)) *
-                           4;
+            unsigned char* px = rgba + (static_cast<size_t>(r.Y + y) * static_cast<size_t>(tw) +
+                                        static_cast<size_t>(r.X + x)) *
+                                           4;
             px[0] = px[1] = px[2] = 255;
             px[3] = static_cast<unsigned char>(sum / 16.f * 255.f + 0.5f);
         }
@@ -240,7 +240,8 @@ bool DrawIcon(ImDrawList& dl, const std::string& sprite, glm::vec2 c, float r, f
     }
     if (sprite == "Gem") {
         // A cut stone, its table up: light crown facets over a darker pavilion.
-        const ImVec2 p[5] = {V(c + glm::vec2(-r, -0.3f * r)), V(c + glm::vec2(-0.55f * r, -0.8f * r)),
+        const ImVec2 p[5] = {V(c + glm::vec2(-r, -0.3f * r)),
+                             V(c + glm::vec2(-0.55f * r, -0.8f * r)),
                              V(c + glm::vec2(0.55f * r, -0.8f * r)), V(c + glm::vec2(r, -0.3f * r)),
                              V(c + glm::vec2(0.f, 0.95f * r))};
         dl.AddConvexPolyFilled(p, 5, Rgba(0.2f, 0.62f, 0.9f, a));
@@ -253,7 +254,8 @@ bool DrawIcon(ImDrawList& dl, const std::string& sprite, glm::vec2 c, float r, f
     }
     if (sprite == "SelectedMark" || sprite == "Check") {
         dl.AddCircleFilled(V(c), r, Rgba(0.22f, 0.68f, 0.32f, a), Segments(r));
-        const ImVec2 tick[3] = {V(c + glm::vec2(-0.5f, 0.02f) * r), V(c + glm::vec2(-0.12f, 0.4f) * r),
+        const ImVec2 tick[3] = {V(c + glm::vec2(-0.5f, 0.02f) * r),
+                                V(c + glm::vec2(-0.12f, 0.4f) * r),
                                 V(c + glm::vec2(0.52f, -0.38f) * r)};
         dl.AddPolyline(tick, 3, Rgba(1.f, 1.f, 1.f, a), ImDrawFlags_None, std::max(2.f, r * 0.2f));
         dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.9f * a), Segments(r), std::max(1.f, r * 0.08f));
@@ -262,15 +264,18 @@ bool DrawIcon(ImDrawList& dl, const std::string& sprite, glm::vec2 c, float r, f
     if (sprite.rfind("Lock", 0) == 0) {
         // A padlock: the shackle over the body.
         const float t = std::max(1.5f, r * 0.18f);
-        dl.PathArcTo(V(c + glm::vec2(0.f, -0.1f * r)), r * 0.45f, kPi, 2.f * kPi, Segments(r * 0.45f));
+        dl.PathArcTo(V(c + glm::vec2(0.f, -0.1f * r)), r * 0.45f, kPi, 2.f * kPi,
+                     Segments(r * 0.45f));
         dl.PathStroke(Rgba(0.85f, 0.85f, 0.9f, a), ImDrawFlags_None, t);
         dl.AddLine(V(c + glm::vec2(-0.45f * r, -0.1f * r)), V(c + glm::vec2(-0.45f * r, 0.1f * r)),
                    Rgba(0.85f, 0.85f, 0.9f, a), t);
         dl.AddLine(V(c + glm::vec2(0.45f * r, -0.1f * r)), V(c + glm::vec2(0.45f * r, 0.1f * r)),
                    Rgba(0.85f, 0.85f, 0.9f, a), t);
-        dl.AddRectFilled(V(c + glm::vec2(-0.7f * r, 0.05f * r)), V(c + glm::vec2(0.7f * r, 0.95f * r)),
-                         Rgba(0.95f, 0.72f, 0.15f, a), r * 0.15f);
-        dl.AddCircleFilled(V(c + glm::vec2(0.f, 0.45f * r)), r * 0.14f, Rgba(0.3f, 0.2f, 0.05f, a), 8);
+        dl.AddRectFilled(V(c + glm::vec2(-0.7f * r, 0.05f * r)),
+                         V(c + glm::vec2(0.7f * r, 0.95f * r)), Rgba(0.95f, 0.72f, 0.15f, a),
+                         r * 0.15f);
+        dl.AddCircleFilled(V(c + glm::vec2(0.f, 0.45f * r)), r * 0.14f, Rgba(0.3f, 0.2f, 0.05f, a),
+                           8);
         return true;
     }
     if (sprite == "Cash") {
@@ -290,13 +295,14 @@ void BakeOutlines(ImFontAtlas& atlas, ImFont& font) {
     if (!atlas.Build()) return;  // the font's size and glyphs are known from here
     const int ovH = font.ConfigData ? std::max(font.ConfigData->OversampleH, 1) : 1;
     const int ovV = font.ConfigData ? std::max(font.ConfigData->OversampleV, 1) : 1;
-    const float o = std::max(1.f, font.FontSize / 18.f);  // font pixels
+    const float o = std::max(1.f, font.FontSize / 18.f);                             // font pixels
     const float ox = o * static_cast<float>(ovH), oy = o * static_cast<float>(ovV);  // texels
     const int mx = static_cast<int>(std::ceil(ox)) + 2, my = static_cast<int>(std::ceil(oy)) + 2;
     std::unordered_map<unsigned, int> cells;  // code point -> the atlas cell kept for it
     for (const ImFontGlyph& g : font.Glyphs) {
         if (!g.Visible) continue;
-        const int w = static_cast<int>(std::lround((g.U1 - g.U0) * static_cast<float>(atlas.TexWidth)));
+        const int w =
+            static_cast<int>(std::lround((g.U1 - g.U0) * static_cast<float>(atlas.TexWidth)));
         const int h =
             static_cast<int>(std::lround((g.V1 - g.V0) * static_cast<float>(atlas.TexHeight)));
         if (w <= 0 || h <= 0) continue;
@@ -340,9 +346,10 @@ void BakeOutlines(ImFontAtlas& atlas, ImFont& font) {
                     sample(static_cast<float>(x) + 0.5f * ox, static_cast<float>(y) + 0.5f * oy);
                 const float shade = 1.f - (1.f - kShade * s1) * (1.f - kShade * s2);
                 const float a = core + shade * (1.f - core);
-                unsigned char* px = rgba + (static_cast<size_t>(r->Y + j) * static_cast<size_t>(tw) +
-                                            static_cast<size_t>(r->X + i)) *
-                                               4;
+                unsigned char* px =
+                    rgba + (static_cast<size_t>(r->Y + j) * static_cast<size_t>(tw) +
+                            static_cast<size_t>(r->X + i)) *
+                               4;
                 for (int c = 0; c < 3; ++c) {
                     const float v = a > 0.f ? (core + shade * (1.f - core) * kDark[c]) / a : 1.f;
                     px[c] = static_cast<unsigned char>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
@@ -421,8 +428,8 @@ bool ImGuiCanvas::Init(SDL_Window* window, void* glContext, std::string& error) 
         // The disk fills its cell but for a texel's edge.
         const float edge = 1.f - 2.f / static_cast<float>(kStampSize);
         PaintStamp(
-            rgba, tw, th, *cells[0], [&](glm::vec2 p) { return glm::length(p) <= edge; },
-            disk_.uv0, disk_.uv1);
+            rgba, tw, th, *cells[0], [&](glm::vec2 p) { return glm::length(p) <= edge; }, disk_.uv0,
+            disk_.uv1);
         // The arrow (pointing up) and its rim, 2 pixels wide at the radar's 30-pixel arrows.
         const glm::vec2 k = glm::vec2(1.f / kArrowReach);
         const glm::vec2 tip = kArrowTip * k, l = kArrowLeft * k, m = kArrowNotch * k,
@@ -436,8 +443,8 @@ bool ImGuiCanvas::Init(SDL_Window* window, void* glContext, std::string& error) 
             rgba, tw, th, *cells[2],
             [&](glm::vec2 p) {
                 float d = SegmentDistance(p, tip, l);
-                for (const auto& [a, b] : {std::pair{l, m}, std::pair{m, tip}, std::pair{m, rr},
-                                           std::pair{rr, tip}})
+                for (const auto& [a, b] :
+                     {std::pair{l, m}, std::pair{m, tip}, std::pair{m, rr}, std::pair{rr, tip}})
                     d = std::min(d, SegmentDistance(p, a, b));
                 return d <= half;
             },
@@ -463,8 +470,8 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
     if (!(alpha > 0.f)) return;
     // A nested canvas that overrides the sorting lifts its subtree (an open panel) over the rest.
     const int outerLayer = layer_, outerMarker = marker_;
-    if (auto* nested = o.GetComponent<Canvas>(); nested && nested->enabled() &&
-                                                 nested->overrideSorting)
+    if (auto* nested = o.GetComponent<Canvas>();
+        nested && nested->enabled() && nested->overrideSorting)
         layer_ = nested->sortingOrder;
     const glm::vec3 p = o.transform().position();
     const glm::vec2 at = glm::vec2(p.x, p.y) + shift;

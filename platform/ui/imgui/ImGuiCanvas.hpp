@@ -130,8 +130,8 @@ class ImGuiCanvas {
     std::vector<Drawn> drawn_;
     std::vector<GameObject*> roots_;
     std::unordered_set<uint64_t> warned_;  // objects already logged as not placeable
-    int layer_ = 0;    // the sorting order of the subtree being visited
-    int marker_ = -1;  // the arrow item the labels being visited belong to
+    int layer_ = 0;                        // the sorting order of the subtree being visited
+    int marker_ = -1;                      // the arrow item the labels being visited belong to
 
     // What the pointer holds.
     enum class Held { None, Button, Slider, Stick, TouchButton } held_ = Held::None;
