@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 
@@ -52,7 +53,7 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
     auto oldInt = std::signal(SIGINT, OnSignal);
     auto oldTerm = std::signal(SIGTERM, OnSignal);
     const uint64_t most = options.seconds ? FrameCount(options) : kMaxFrames;
-    uint64_t frames = 0;
+    uint64_t frames = 0, drawn = 0;
     {
         platform::World world;
         world.Module<platform::StorageModule>();
@@ -70,22 +71,29 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
             const double now = platform::FrontEnd::Now();
             owed = std::min(owed + (now - last), kWindowMaxCatchUp);
             last = now;
+            const uint64_t before = frames;
             while (owed >= kWindowFrameTime && frames < most && !world.quitRequested()) {
                 world.Frame(static_cast<float>(kWindowFrameTime));
                 owed -= kWindowFrameTime;
                 ++frames;
             }
-            front.Render(world);
-            // Without vsync (or on a fast display) wait for the next game frame.
-            if (owed < kWindowFrameTime * 0.5)
-                SDL_Delay(static_cast<Uint32>((kWindowFrameTime - owed) * 900.0));
+            // A picture only when the game moved on: drawing the same one again would keep a
+            // core busy without vsync.
+            if (frames != before) {
+                front.Render(world);
+                ++drawn;
+            }
+            // Then wait for the next game frame's time (the frames owed carry what the wait
+            // oversleeps).
+            const double left = now + (kWindowFrameTime - owed) - platform::FrontEnd::Now();
+            if (left > 0.0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000.0)));
         }
         front.Detach(world);
     }  // the scene's destroy callbacks save what they own
 
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
-    out << "dinogame: ran " << frames << " frames in the window\n";
+    out << "dinogame: ran " << frames << " frames in the window (" << drawn << " drawn)\n";
     return CloseStores(*dir, out) ? 0 : 1;
 }
 

@@ -96,8 +96,10 @@ void BM_WindowFrameGarage(benchmark::State& state) {
 void BM_WindowFrameRun(benchmark::State& state) {
     Frames(state, Shown::Run);
 }
-BENCHMARK(BM_WindowFrameMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WindowFrameGarage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WindowFrameRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The frame's work is mostly the renderer's threads, not this one: timed by the wall clock, so a
+// benchmark takes about its minimum time whatever the number of rendering threads.
+BENCHMARK(BM_WindowFrameMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_WindowFrameGarage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_WindowFrameRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/World.hpp"
 #include "platform/services/DailyRewards.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -19,6 +20,8 @@ namespace {
 
 // The rewarded ad that pays the day's prize twice.
 constexpr int32_t kDoubleDailyReward = 0;
+// From one day's tile to the next, canvas units.
+constexpr float kTileStep = 140.f;
 
 Button& ButtonTo(GameObject& parent, const std::string& name, Component& target,
                  const char* operation) {
@@ -27,9 +30,12 @@ Button& ButtonTo(GameObject& parent, const std::string& name, Component& target,
     return button;
 }
 
+bool IsGemDay(size_t day) {
+    return day == 5 || day == 7;
+}
+
 std::string PrizeLabel(size_t day, int32_t prize) {
-    const bool gems = day == 5 || day == 7;
-    return std::to_string(prize) + (gems ? " gems" : " coins");
+    return std::to_string(prize) + (IsGemDay(day) ? " gems" : " coins");
 }
 
 }  // namespace
@@ -55,10 +61,36 @@ DailyRewardHandler& BuildDailyReward(GameObject& canvas, GameObject& mainPanel) 
     for (size_t i = 0; i < kDailyPrizes.size(); ++i) {
         const size_t day = i + 1;
         GameObject& tileObject = Child(tiles, "Day" + std::to_string(day));
+        // In a row, the week's middle day in the middle.
+        tileObject.transform().SetLocalPosition(
+            {kTileStep *
+                 (static_cast<float>(i) - 0.5f * static_cast<float>(kDailyPrizes.size() - 1)),
+             0.f, 0.f});
         auto& tile = tileObject.AddComponent<DailyRewardTile>();
-        Child(tileObject, "DayText").AddComponent<Text>().text = "Day " + std::to_string(day);
-        Child(tileObject, "PrizeText").AddComponent<Text>().text = PrizeLabel(day, kDailyPrizes[i]);
-        tile.claimedMark = Child(tileObject, "ClaimedMark", false);
+        auto part = [&](const char* name, glm::vec2 at, bool active = true) -> GameObject& {
+            GameObject& o = Child(tileObject, name, active);
+            o.transform().SetLocalPosition({at.x, at.y, 0.f});
+            return o;
+        };
+        part("DayText", {0.f, 52.f}).AddComponent<Text>().text = "Day " + std::to_string(day);
+        auto& icon = part("PrizeIcon", {0.f, 8.f}).AddComponent<Image>();
+        icon.sprite = Sprite{IsGemDay(day) ? "Gem" : "Coin"};
+        icon.size = {44.f, 44.f};
+        part("PrizeText", {0.f, -32.f}).AddComponent<Text>().text =
+            PrizeLabel(day, kDailyPrizes[i]);
+        // Today's prize and the days already claimed, each a ribbon along the tile's foot.
+        auto ribbon = [&](const char* name, const char* text, Color color) -> GameObject& {
+            GameObject& o = part(name, {0.f, -68.f}, false);
+            auto& band = o.AddComponent<Image>();
+            band.size = {120.f, 28.f};
+            band.color = color;
+            auto& label = Child(o, "Label").AddComponent<StyledText>();
+            label.text = text;
+            label.fontSize = 18.f;
+            return o;
+        };
+        tile.availableMark = ribbon("TodayMark", "TODAY", Color{0.95f, 0.62f, 0.1f, 1.f});
+        tile.claimedMark = ribbon("ClaimedMark", "CLAIMED", Color{0.2f, 0.6f, 0.3f, 1.f});
         handler.dailyRewards.emplace_back(tileObject);
     }
 
@@ -89,6 +121,7 @@ DailyRewardHandler& BuildDailyReward(GameObject& canvas, GameObject& mainPanel) 
     // The menu's way in, its notice while a day waits, and the countdown while none does.
     ButtonTo(mainPanel, "DailyRewardButton", handler, "OnMenutoDailyReward");
     handler.Messageindicator = Child(mainPanel, "DailyRewardNotice");
+    handler.Messageindicator->AddComponent<StyledText>().text = "A reward is waiting!";
     handler.TextMenu = Child(mainPanel, "DailyRewardCountdown").AddComponent<StyledText>();
     return handler;
 }

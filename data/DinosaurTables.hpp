@@ -127,6 +127,28 @@ inline constexpr PerDinosaur<float> kCameraPivot{1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1
 // Seconds, the player camera's vertical follow (its other follow keeps the platform's 0.15 s).
 inline constexpr float kCameraVerticalLag = 0.5f;
 
+// How each dinosaur looks: its skin's colour and its build against the plain body (head size,
+// tail length, leg thickness, arm length, body length, spikes along the back).
+struct Look {
+    float r, g, b;
+    float head, tail, legs, arms, length;
+    int spikes;
+};
+inline constexpr PerDinosaur<Look> kLooks{{
+    {0.45f, 0.72f, 0.32f, 1.25f, 0.9f, 1.0f, 1.0f, 0.95f, 0},  // Baby: green, big-headed
+    {0.86f, 0.3f, 0.14f, 1.0f, 1.1f, 1.0f, 1.0f, 1.0f, 4},     // Inferno: fire red
+    {0.62f, 0.82f, 0.96f, 0.95f, 1.0f, 1.1f, 0.9f, 1.05f, 3},  // Frost: ice blue
+    {0.55f, 0.57f, 0.62f, 0.9f, 1.2f, 0.9f, 1.8f, 1.1f, 0},    // Razor: steel, long claws
+    {0.98f, 0.58f, 0.12f, 1.0f, 1.4f, 1.0f, 1.0f, 1.15f, 2},   // Blaze: orange, long tail
+    {0.5f, 0.42f, 0.34f, 1.15f, 0.8f, 1.45f, 0.8f, 0.95f, 5},  // Rock: brown, heavy legs
+    {0.3f, 0.22f, 0.44f, 1.0f, 1.2f, 1.0f, 1.2f, 1.1f, 3},     // Shadow: dark violet
+    {0.95f, 0.88f, 0.22f, 1.05f, 1.0f, 1.0f, 1.0f, 1.0f, 6},   // Electro: yellow
+    {0.12f, 0.6f, 0.6f, 1.2f, 1.1f, 1.1f, 0.9f, 1.05f, 0},     // Vortex: teal, big jaws
+    {0.62f, 0.9f, 0.15f, 0.9f, 1.3f, 0.9f, 1.1f, 1.2f, 4},     // Toxic: acid green, long
+    {1.0f, 0.8f, 0.55f, 1.0f, 1.0f, 1.2f, 1.0f, 1.0f, 5},      // Solar: pale gold
+    {0.5f, 0.08f, 0.12f, 1.35f, 1.2f, 1.3f, 1.1f, 1.1f, 7},    // Alpha: crimson, the biggest
+}};
+
 // One walk cycle (two steps), seconds: longer legs step slower.
 inline constexpr PerDinosaur<float> kWalkCycle{0.9f,  0.9f, 0.95f, 0.95f, 1.0f,  1.0f,
                                                1.05f, 1.1f, 1.15f, 1.2f,  1.25f, 1.3f};

@@ -193,6 +193,32 @@ void DeathPose::OnLateUpdate() {
         glm::angleAxis(glm::radians(lyingAngle * eased), glm::vec3(0.f, 0.f, 1.f)));
 }
 
+MeshRef DinosaurMesh(int index) {
+    static const std::array<MeshRef, kDinosaurCount> meshes = [] {
+        std::array<MeshRef, kDinosaurCount> all;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Look& look = kLooks[i];
+            Mesh m;
+            m.name = Numbered("Dinosaur", static_cast<int>(i));
+            m.bounds = {2.f * kColliders[i].radius, kColliders[i].height,
+                        1.3f * kColliders[i].height};
+            m.body = {look.head, look.tail, look.legs, look.arms, look.length, look.spikes};
+            all[i] = std::make_shared<const Mesh>(std::move(m));
+        }
+        return all;
+    }();
+    return ValidIndex(index) ? meshes[static_cast<size_t>(index)] : nullptr;
+}
+
+void BuildDinosaurBody(GameObject& model, int index) {
+    if (!ValidIndex(index)) return;
+    const Look& look = kLooks[static_cast<size_t>(index)];
+    auto& mesh = model.AddComponent<SkinnedMeshRenderer>();
+    mesh.sharedMesh = DinosaurMesh(index);
+    mesh.material.mainTexture = std::make_shared<const Texture>(Texture{
+        Numbered("Dinosaur", index) + "_Skin", 1024, 1024, Color{look.r, look.g, look.b, 1.f}});
+}
+
 std::shared_ptr<const AnimatorController> DinosaurAnimatorGraph(int index) {
     static const std::array<std::shared_ptr<const AnimatorController>, kDinosaurCount> graphs = [] {
         std::array<std::shared_ptr<const AnimatorController>, kDinosaurCount> all;
@@ -249,10 +275,7 @@ void BuildDinosaur(GameObject& root, int index, const DinosaurPieces& pieces) {
     jaw.transform().SetLocalPosition(
         {0.f, kColliders[i].height * 0.8f, kColliders[i].radius + 0.6f});
     if (pieces.mesh) {
-        auto& mesh = model.AddComponent<SkinnedMeshRenderer>();
-        mesh.sharedMesh = std::make_shared<const Mesh>(Mesh{name});
-        mesh.material.mainTexture =
-            std::make_shared<const Texture>(Texture{name + "_Skin", 1024, 1024});
+        BuildDinosaurBody(model, index);
         if (pieces.animator) model.AddComponent<DeathPose>();
     }
 

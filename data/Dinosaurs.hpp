@@ -8,6 +8,7 @@
 #include "platform/anim/AnimatorController.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/Mesh.hpp"
 
 namespace game::data {
 
@@ -49,6 +50,14 @@ class DeathPose : public platform::Component {
 void BuildDinosaur(platform::GameObject& root, int index, const DinosaurPieces& pieces = {});
 // Builds the player camera of dinosaur `index`: camera, CamStarter, follow camera.
 void BuildPlayerCamera(platform::GameObject& root, int index);
+
+// The body of dinosaur `index` as the renderer draws it (its build from the per-dinosaur looks);
+// none for an index out of range. Shared by every model of that dinosaur.
+platform::MeshRef DinosaurMesh(int index);
+
+// The skinned body of dinosaur `index` on `model` (a child of the dinosaur's root), in its own
+// skin and build; nothing for an index out of range.
+void BuildDinosaurBody(platform::GameObject& model, int index);
 
 // Stable for the program's life, as the spawner holds them by address.
 const std::vector<const platform::Template*>& DinosaurTemplates();

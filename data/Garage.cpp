@@ -1,6 +1,7 @@
 #include "data/Garage.hpp"
 
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "AdsManager/RewardedAdsButton.hpp"
@@ -66,7 +67,12 @@ constexpr PerDinosaur<const char*> kAbilities = {
 
 // The stage, far from the level so the two never meet: left, centre and right path points.
 constexpr glm::vec3 kStage{0.f, 0.f, 600.f};
-constexpr glm::vec3 kPathPoints[3] = {{-9.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {9.f, 0.f, 0.f}};
+// The camera looks at the stage from the front (a model that stops turns towards +z), so the
+// screen's left is the stage's +x.
+constexpr glm::vec3 kPathPoints[3] = {{9.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {-9.f, 0.f, 0.f}};
+// Heights of the first and last dinosaurs on the stage, units.
+constexpr float kGarageShortest = 1.6f;
+constexpr float kGarageTallest = 4.4f;
 
 // Stands in for an effect's own end: a stage effect clears itself after a while.
 class ShortLived : public Component {
@@ -218,6 +224,30 @@ UpgradeHandler& BuildUpgrades(GameObject& canvas, InfoPanelManger& info) {
     return screen;
 }
 
+// The info card's eats line, which the stats leave empty: what the shown dinosaur hunts, from its
+// stats record, each time the card opens.
+class EatsLine : public Component {
+  public:
+    void OnEnable() override {
+        const AbilitiesManager* stats = AbilitiesManager::instance.Get();
+        const CarGarageHandler* garage = CarGarageHandler::instance.Get();
+        if (!stats || !garage || !stats->eatstxt) return;
+        const auto i = static_cast<size_t>(garage->current);
+        if (garage->current < 0 || i >= stats->RexAbilitiesList.size()) return;
+        const RexStats& r = stats->RexAbilitiesList[i];
+        std::string line = r.eats;
+        if (!r.eats2.empty()) {
+            std::string more = r.eats2;
+            if (!line.empty()) {
+                more[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(more[0])));
+                line += ", ";
+            }
+            line += more;
+        }
+        stats->eatstxt->text = line;
+    }
+};
+
 void BuildStats(GameObject& garage, InfoPanelManger& info) {
     auto& stats = garage.AddComponent<AbilitiesManager>();
     GameObject* inner = info.infoPaneliner.Get();
@@ -227,6 +257,7 @@ void BuildStats(GameObject& garage, InfoPanelManger& info) {
     stats.Ability = Label(at, "AbilityText");
     stats.imgAbility = Child(at, "AbilityImage").AddComponent<Image>();
     stats.eatstxt = Label(at, "EatsText");
+    at.AddComponent<EatsLine>();
     stats.imgeats = Child(at, "EatsImage").AddComponent<Image>();
     stats.imgeats2 = Child(at, "Eats2Image").AddComponent<Image>();
     for (int i = 0; i < kDinosaurCount; ++i) {
@@ -256,7 +287,7 @@ void BuildStage(GameObject& content, CarGarageHandler& garage, GameObject& garag
     garage.smoothRotation = turntable;
     GameObject& cam = Child(pivot, "GarageCamera");
     cam.AddComponent<Camera>().fieldOfView = 45.f;
-    cam.transform().SetLocalPosition({0.f, 4.f, -14.f});
+    cam.transform().SetLocalPosition({8.f, 4.f, 11.5f});  // three quarters: head, back and tail
     cam.transform().LookAt(kStage + glm::vec3(0.f, 1.5f, 0.f));
 
     GameObject& points = Child(stage, "PathPoints");
@@ -320,6 +351,12 @@ void BuildStage(GameObject& content, CarGarageHandler& garage, GameObject& garag
         model.SetTag("Untagged");
         // Each starts at the centre; the garage shows one and sends the others off as it browses.
         model.transform().SetPosition(kStage + kPathPoints[1]);
+        // From the small ones to the giants, within the stage camera's view.
+        const auto k = static_cast<size_t>(i);
+        model.transform().SetLocalScale(glm::vec3(
+            (kGarageShortest + (kGarageTallest - kGarageShortest) * static_cast<float>(i) /
+                                   static_cast<float>(kDinosaurCount - 1)) /
+            kColliders[k].height));
         model.AddComponent<Animator>(GarageModelGraph());
         auto& body = model.AddComponent<SphereCollider>();
         body.radius = 1.f;

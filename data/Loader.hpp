@@ -6,6 +6,9 @@
 
 namespace game::data {
 
+// The game's name, as the loading screen shows it.
+inline constexpr const char* kGameTitle = "DINO RAMPAGE";
+
 // The pictures the loading screen draws one of.
 inline constexpr const char* kLoadingPictures[] = {"LoadingTrex", "LoadingCity", "LoadingHills"};
 

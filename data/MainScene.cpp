@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "AdsManager/AdsManager.hpp"
+#include "AdsManager/RewardedAdsButton.hpp"
 #include "data/Ads.hpp"
 #include "data/DailyReward.hpp"
 #include "data/DinosaurTables.hpp"
@@ -35,6 +36,7 @@
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/SoundButton.hpp"
@@ -69,6 +71,10 @@ namespace game::data {
 namespace {
 
 constexpr Color kMainSceneAmbient{0.42f, 0.45f, 0.5f, 1.f};
+
+// What the shop's rewarded ads pay.
+constexpr int32_t kOneGemReward = 4;
+constexpr int32_t kHundredCoinsReward = 5;
 
 // The twelve dinosaurs' names, in garage order; the cannot-eat panel shows them.
 constexpr const char* kDinosaurNames[kDinosaurCount] = {
@@ -222,13 +228,18 @@ SoundManager& BuildMusic(World& w, GameObject& settingsPanel) {
     return player;
 }
 
-// The main panel's sound controls: the switch's two buttons and the UI kit's sound button,
-// which the music slider's changes flip too.
+// The main panel's sound controls: the switch's two buttons, each saying the state it shows,
+// and the UI kit's sound button, which the music slider's changes flip too. The switch is the
+// menu's one sound control: the kit's button keeps its own key and is not shown beside it, so
+// the menu never shows two states at once.
 void BuildSoundControls(World& w, GameObject& mainPanel, SoundManager& music) {
     auto& sound = mainPanel.AddComponent<SoundController>();
     sound.soundoff = MenuButton(w, mainPanel, "SoundOffButton", sound, "OnSoundOFF").gameObject();
     sound.soundon = MenuButton(w, mainPanel, "SoundOnButton", sound, "OnSoundON").gameObject();
+    Child(w, *sound.soundoff, "State").AddComponent<Text>().text = "Sound: on";
+    Child(w, *sound.soundon, "State").AddComponent<Text>().text = "Sound: off";
     GameObject& kit = Child(w, mainPanel, "SoundButton");
+    kit.AddComponent<CanvasGroup>().SetAlpha(0.f);
     kit.AddComponent<Image>();
     auto& button = kit.AddComponent<SoundButton>();
     button.onSprite = Sprite{"SoundOn"};
@@ -263,10 +274,23 @@ void BuildShop(World& w, GameObject& canvas, GameObject& mainPanel) {
     auto& shop = canvas.AddComponent<BiteBazarManager>();
     shop.BiteBazrPanel = panel;
     shop.Mainpanel = mainPanel;
-    shop.GemsPaneliner = Child(w, panel, "GemsPanel");
-    shop.CoinsPanel = Child(w, panel, "CoinsPanel");
+    // Each tab offers what a rewarded ad pays in its currency; the third holds the goals.
+    auto offer = [&](const char* tab, const char* icon, const char* what, int32_t reward) {
+        GameObject& t = Child(w, panel, tab);
+        Child(w, t, "Icon").AddComponent<Image>().sprite = Sprite{icon};
+        Child(w, t, "Offer").AddComponent<Text>().text = what;
+        GameObject& watch = Child(w, t, "WatchAdButton");
+        auto& ad = watch.AddComponent<RewardedAdsButton>();
+        watch.AddComponent<Button>().onClick.AddBinding(Ref<Component>(ad), "ShowAd", reward);
+        return Ref<GameObject>(t);
+    };
+    shop.GemsPaneliner = offer("GemsPanel", "Gem", "Watch a short ad: +1 gem", kOneGemReward);
+    shop.CoinsPanel =
+        offer("CoinsPanel", "Coin", "Watch a short ad: +100 coins", kHundredCoinsReward);
     GameObject& forYou = Child(w, panel, "ForYouPanel");
     forYou.AddComponent<VideoHelper>();
+    Child(w, forYou, "GoalsText").AddComponent<Text>().text =
+        "Hunt prey, beat the mission monsters, outlive your best time.";
     shop.ForYouPanel = forYou;
     shop.NameText = Child(w, panel, "NameText").AddComponent<StyledText>();
     MenuButton(w, panel, "GemsTab", shop, "GemspanelinerShow");

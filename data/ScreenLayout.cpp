@@ -7,6 +7,7 @@
 #include "platform/input/Key.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/StyledText.hpp"
@@ -28,14 +29,16 @@ struct Place {
 
 constexpr Place kPlaces[] = {
     // The menu.
-    {"MenuContent/Canvas/CoinsText", 1010.f, 680.f, 0, 0, Key::Count, 32.f},
-    {"MenuContent/Canvas/GemsText", 1180.f, 680.f, 0, 0, Key::Count, 32.f},
-    {"MenuContent/Canvas/CashTotalText", 1010.f, 640.f},
-    {"MenuContent/Canvas/CashButton", 1180.f, 625.f, 150.f, 48.f},
-    {"MenuContent/Canvas/SettingsButton", 110.f, 670.f, 180.f, 56.f, Key::P},
+    // The balances in a row along the top right, each after its icon, clear of the panels.
+    {"MenuContent/Canvas/CoinsText", 858.f, 688.f, 0, 0, Key::Count, 28.f},
+    {"MenuContent/Canvas/GemsText", 1012.f, 688.f, 0, 0, Key::Count, 28.f},
+    {"MenuContent/Canvas/CashTotalText", 1130.f, 688.f},
+    {"MenuContent/Canvas/CashButton", 1224.f, 688.f, 100.f, 44.f},
+    {"MenuContent/Canvas/SettingsButton", 105.f, 684.f, 170.f, 48.f, Key::P},
     {"MenuContent/Canvas/SettingsPanel", 640.f, 360.f, 620.f, 400.f},
-    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", 640.f, 430.f, 300.f, 30.f},
-    {"MenuContent/Canvas/SettingsPanel/SoundSlider", 640.f, 350.f, 300.f, 30.f},
+    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", 720.f, 450.f, 200.f, 30.f},
+    {"MenuContent/Canvas/SettingsPanel/SoundSlider", 720.f, 385.f, 200.f, 30.f},
+    {"MenuContent/Canvas/SettingsPanel/MusicSlider", 720.f, 320.f, 200.f, 30.f},
     {"MenuContent/Canvas/SettingsPanel/CloseButton", 640.f, 230.f, 200.f, 60.f, Key::Backspace, 0.f,
      Key::P},
     {"MenuContent/Canvas/MainPanel/PlayButton", 640.f, 150.f, 340.f, 100.f, Key::Return},
@@ -63,10 +66,12 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/Mainpanel/SaveText", 1080.f, 652.f},
     {"GameContent/HUD/Mainpanel/SettingButton", 1232.f, 672.f, 64.f, 64.f, Key::P},
     // The loading screen: its picture over the whole canvas, the records below the middle.
-    {"LoaderCanvas/LoadingScreen/Loading*", 640.f, 360.f, 1280.f, 720.f},
-    {"LoaderCanvas/LoadingScreen/HighScoreText", 800.f, 250.f},
-    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", 800.f, 200.f},
-    {"LoaderCanvas/LoadingScreen/BestKillsText", 800.f, 150.f},
+    {"LoaderCanvas/LoadingScreen/Title", 640.f, 620.f},
+    {"LoaderCanvas/LoadingScreen/LoadingBar", 640.f, 548.f, 420.f, 16.f},
+    {"LoaderCanvas/LoadingScreen/RecordsBacking", 640.f, 112.f, 720.f, 170.f},
+    {"LoaderCanvas/LoadingScreen/HighScoreText", 800.f, 160.f},
+    {"LoaderCanvas/LoadingScreen/SurvivalTimeText", 800.f, 112.f},
+    {"LoaderCanvas/LoadingScreen/BestKillsText", 800.f, 64.f},
     // The main menu's buttons: the screens down the left, daily reward, sound and rating right.
     {"MenuContent/Canvas/MainPanel/InfoButton", 110.f, 520.f, 180.f, 60.f, Key::I},
     {"MenuContent/Canvas/MainPanel/UpgradeButton", 110.f, 440.f, 180.f, 60.f, Key::U},
@@ -75,8 +80,8 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/MainPanel/DailyRewardButton", 1170.f, 520.f, 180.f, 60.f, Key::Y},
     {"MenuContent/Canvas/MainPanel/DailyRewardNotice", 1170.f, 566.f, 0, 0, Key::Count, 20.f},
     {"MenuContent/Canvas/MainPanel/DailyRewardCountdown", 1170.f, 474.f, 0, 0, Key::Count, 20.f},
-    {"MenuContent/Canvas/MainPanel/SoundOnButton", 1125.f, 400.f, 90.f, 56.f, Key::M},
-    {"MenuContent/Canvas/MainPanel/SoundOffButton", 1125.f, 400.f, 90.f, 56.f, Key::M},
+    {"MenuContent/Canvas/MainPanel/SoundOnButton", 1170.f, 400.f, 180.f, 60.f, Key::M},
+    {"MenuContent/Canvas/MainPanel/SoundOffButton", 1170.f, 400.f, 180.f, 60.f, Key::M},
     {"MenuContent/Canvas/MainPanel/SoundButton", 1225.f, 400.f, 64.f, 64.f},
     {"MenuContent/Canvas/MainPanel/RateButton", 1170.f, 280.f, 180.f, 60.f},
     // Info, upgrades and goals share one panel with tabs along its top.
@@ -90,7 +95,7 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/SizeText", 560.f, 390.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityText", 560.f, 330.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/AbilityImage", 800.f, 330.f, 52.f, 52.f},
-    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsText", 560.f, 270.f},
+    {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsText", 560.f, 270.f, 0, 0, Key::Count, 28.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsImage", 800.f, 270.f, 52.f, 52.f},
     {"MenuContent/Canvas/InfoPanel/InfoPaneliner/Eats2Image", 860.f, 270.f, 52.f, 52.f},
     {"MenuContent/Canvas/InfoPanel/GoalsPanel/GoalsText", 640.f, 420.f, 0, 0, Key::Count, 26.f},
@@ -120,11 +125,15 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/BiteBazarPanel/ForYouTab", 860.f, 610.f, 200.f, 56.f, Key::Alpha3},
     {"MenuContent/Canvas/BiteBazarPanel/BackButton", 100.f, 590.f, 160.f, 56.f, Key::Backspace},
     {"MenuContent/Canvas/BiteBazarPanel/NameText", 640.f, 520.f, 0, 0, Key::Count, 36.f},
+    {"MenuContent/Canvas/BiteBazarPanel/*Panel/Icon", 640.f, 400.f, 96.f, 96.f},
+    {"MenuContent/Canvas/BiteBazarPanel/*Panel/Offer", 640.f, 300.f},
+    {"MenuContent/Canvas/BiteBazarPanel/*Panel/WatchAdButton", 640.f, 200.f, 260.f, 72.f},
+    {"MenuContent/Canvas/BiteBazarPanel/ForYouPanel/GoalsText", 640.f, 380.f},
     // The garage: the name on top, the dinosaur on its stage, the thumbnails, price and buttons.
     {"MenuContent/Canvas/GaragePanel/TitleText", 640.f, 660.f, 0, 0, Key::Count, 44.f},
     {"MenuContent/Canvas/GaragePanel/UnlockTitle/OwnedText", 640.f, 612.f, 0, 0, Key::Count, 24.f},
     {"MenuContent/Canvas/GaragePanel/LockTitle/LockInfo", 640.f, 612.f, 0, 0, Key::Count, 20.f},
-    {"MenuContent/Canvas/GaragePanel/LockTitle/LockPicture", 1180.f, 560.f, 64.f, 64.f},
+    {"MenuContent/Canvas/GaragePanel/LockTitle/LockPicture", 462.f, 660.f, 44.f, 44.f},
     {"MenuContent/Canvas/GaragePanel/SelectedImage", 640.f, 560.f, 48.f, 48.f},
     {"MenuContent/Canvas/GaragePanel/PrevButton", 90.f, 400.f, 110.f, 110.f, Key::Left},
     {"MenuContent/Canvas/GaragePanel/NextButton", 1190.f, 400.f, 110.f, 110.f, Key::Right},
@@ -133,7 +142,7 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/GaragePanel/Thumbnails", 640.f, 232.f},
     {"MenuContent/Canvas/GaragePanel/Thumbnails/Thumb*", 0.f, 0.f, 54.f, 54.f},
     {"MenuContent/Canvas/GaragePanel/Thumbnails/ThumbIndicator", 0.f, 0.f, 62.f, 8.f},
-    {"MenuContent/Canvas/GaragePanel/PriceText", 640.f, 180.f, 0, 0, Key::Count, 30.f},
+    {"MenuContent/Canvas/GaragePanel/PriceText", 390.f, 180.f, 0, 0, Key::Count, 30.f},
     {"MenuContent/Canvas/GaragePanel/ButtonUnlock", 380.f, 120.f, 230.f, 76.f, Key::U},
     {"MenuContent/Canvas/GaragePanel/ButtonUnlockGems", 640.f, 120.f, 230.f, 76.f, Key::G},
     {"MenuContent/Canvas/GaragePanel/ButtonBorow", 900.f, 120.f, 230.f, 76.f, Key::T},
@@ -147,8 +156,8 @@ constexpr Place kPlaces[] = {
      Key::Backspace},
     // The daily reward: the week's tiles in a row, the day's prize and its buttons below.
     {"MenuContent/Canvas/DailyRewardPanel", 640.f, 360.f, 1040.f, 560.f},
-    {"MenuContent/Canvas/DailyRewardPanel/Days", 640.f, 470.f, 980.f, 170.f},
-    {"MenuContent/Canvas/DailyRewardPanel/Days/Day*", 0.f, 0.f, 128.f, 150.f},
+    {"MenuContent/Canvas/DailyRewardPanel/Days", 640.f, 470.f, 980.f, 190.f},
+    {"MenuContent/Canvas/DailyRewardPanel/Days/Day*", 0.f, 0.f, 128.f, 176.f},
     {"MenuContent/Canvas/DailyRewardPanel/RewardText", 640.f, 340.f, 0, 0, Key::Count, 32.f},
     {"MenuContent/Canvas/DailyRewardPanel/TimeDueText", 640.f, 295.f},
     {"MenuContent/Canvas/DailyRewardPanel/ClaimButton", 520.f, 190.f, 230.f, 76.f, Key::Return},
@@ -273,6 +282,75 @@ constexpr Caption kCaptions[] = {
     {"MenuContent/Canvas/ResultPanel/KillsText", "Kills"},
 };
 
+// Panels that open over a screen, each drawn over everything of the screens beneath it: the
+// menu's screens over its main panel and top bar, settings and pop-ups over those; the run's
+// save-me and reward panels over the HUD (its banners, tutorial and radar), pause over all.
+struct Layer {
+    const char* path;
+    int order;
+};
+
+constexpr Layer kLayers[] = {
+    {"MenuContent/Canvas/InfoPanel", 10},
+    {"MenuContent/Canvas/BiteBazarPanel", 10},
+    {"MenuContent/Canvas/DailyRewardPanel", 10},
+    {"MenuContent/Canvas/ResultPanel", 10},
+    {"MenuContent/Canvas/SettingsPanel", 20},
+    {"MenuContent/Canvas/GaragePanel/PanelLessCash", 20},
+    {"GameContent/HUD/CantEatPanel", 5},
+    {"GameContent/HUD/DoubleRewardPanel", 10},
+    {"GameContent/HUD/PopupPanel", 10},
+    {"GameContent/HUD/TimePanel", 10},
+    {"GameContent/HUD/SettingPanel", 20},
+    {"GameContent/HUD/PausePanel", 20},
+};
+
+// The names and icons of figures, bars and switches that would otherwise show bare: beside the
+// figure (its sibling) or, `inside`, on it (its child), (dx, dy) from its centre.
+struct Name {
+    const char* path;
+    const char* text;  // a caption; empty: none
+    const char* icon;  // a sprite; empty: none
+    float dx, dy;
+    float size;  // an icon's side, a caption's font size
+    bool inside = false;
+};
+
+constexpr Name kNames[] = {
+    {"MenuContent/Canvas/CoinsText", "", "Coin", -64.f, 0.f, 36.f},
+    {"MenuContent/Canvas/GemsText", "", "Gem", -56.f, 0.f, 36.f},
+    {"MenuContent/Canvas/CashTotalText", "", "Cash", -44.f, 0.f, 34.f},
+    {"GameContent/HUD/Mainpanel/CashText", "", "Coin", -40.f, 0.f, 32.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", "", "Gem", -30.f, 0.f, 26.f},
+    {"MenuContent/Canvas/SettingsPanel", "Settings", "", 0.f, 150.f, 34.f, true},
+    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "Notifications", "", -255.f, 0.f,
+     24.f},
+    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "OFF", "", -130.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "ON", "", 128.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "Sound", "", -255.f, 0.f, 24.f},
+    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "OFF", "", -130.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/SoundSlider", "ON", "", 128.f, 0.f, 16.f},
+    {"MenuContent/Canvas/SettingsPanel/MusicSlider", "Music volume", "", -255.f, 0.f, 24.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBar", "Bite", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBar", "Speed", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBar", "Boost", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBar", "Radar", "", -230.f, 0.f, 26.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BiteBuyButton", "", "Coin", -62.f, 0.f, 28.f, true},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/SpeedBuyButton", "", "Coin", -62.f, 0.f, 28.f,
+     true},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/BoostBuyButton", "", "Coin", -62.f, 0.f, 28.f,
+     true},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/RadarBuyButton", "", "Coin", -62.f, 0.f, 28.f,
+     true},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelBar", "Level", "", -390.f, 0.f, 24.f},
+    {"MenuContent/Canvas/InfoPanel/UpdatesPanel/LevelSlider", "To MAX", "", -390.f, 0.f, 20.f},
+    {"MenuContent/Canvas/GaragePanel/PriceText", "", "Coin", -72.f, 0.f, 32.f, true},
+    {"MenuContent/Canvas/GaragePanel/SelectedImage", "Selected", "", 0.f, -38.f, 18.f, true},
+    {"MenuContent/Canvas/MainPanel/DailyRewardCountdown", "until the next reward", "", 0.f, -22.f,
+     16.f, true},
+    {"MenuContent/Canvas/GaragePanel/ButtonUnlockGems", "", "Gem", -88.f, 0.f, 34.f, true},
+};
+
 GameObject* FindPath(const std::vector<GameObject*>& roots, std::string_view path) {
     size_t slash = path.find('/');
     GameObject* at = nullptr;
@@ -340,6 +418,34 @@ void ApplyScreenLayout(World& world) {
         caption.AddComponent<Text>().text = c.text;
         const glm::vec3 at = figure->transform().position();
         caption.transform().SetPosition({at.x - 300.f, at.y, 0.f});
+    }
+    for (const Layer& l : kLayers)
+        for (GameObject* panel : FindEvery(roots, l.path)) {
+            auto* canvas = panel->GetComponent<Canvas>();
+            if (!canvas) canvas = &panel->AddComponent<Canvas>();
+            canvas->overrideSorting = true;
+            canvas->sortingOrder = l.order;
+        }
+    for (const Name& n : kNames) {
+        GameObject* figure = FindPath(roots, n.path);
+        Transform* parent =
+            figure ? (n.inside ? &figure->transform() : figure->transform().parent()) : nullptr;
+        if (!parent) continue;
+        const glm::vec3 c = figure->transform().position();
+        if (*n.icon) {
+            GameObject& icon = world.CreateObject(figure->name() + "Icon", parent);
+            auto& image = icon.AddComponent<Image>();
+            image.sprite = Sprite{n.icon};
+            image.size = glm::vec2(n.size);
+            icon.transform().SetPosition({c.x + n.dx, c.y + n.dy, 0.f});
+        }
+        if (*n.text) {
+            GameObject& caption = world.CreateObject(figure->name() + "Name", parent);
+            auto& label = caption.AddComponent<StyledText>();
+            label.text = n.text;
+            label.fontSize = n.size;
+            caption.transform().SetPosition({c.x + n.dx, c.y + n.dy, 0.f});
+        }
     }
     // The touch kit's stick and jump button.
     if (GameObject* stick = FindPath(roots, "GameContent/HUD/TouchRig/Joystick"))

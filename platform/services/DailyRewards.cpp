@@ -181,6 +181,7 @@ void DailyRewards::Reset() {
 }
 
 void DailyRewardTile::Refresh() {
+    if (GameObject* today = availableMark.Get()) today->SetActive(available);
     GameObject* mark = claimedMark.Get();
     if (!mark) return;
     if (available) mark->SetActive(false);

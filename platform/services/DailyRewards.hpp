@@ -91,14 +91,16 @@ class DailyRewards : public Component {
 };
 
 // A prize's tile on the daily-reward panel: whether its day is the claimable one, whether it was
-// claimed, and the mark showing it was.
+// claimed, the mark showing it was, and the mark showing it is today's.
 class DailyRewardTile : public Component {
   public:
     bool available = false;
     bool claimed = false;
     Ref<GameObject> claimedMark;
+    Ref<GameObject> availableMark;  // optional; shown exactly while the tile is available
 
-    // Available hides the mark, claimed then shows it; a tile that is neither keeps it as it was.
+    // Available hides the claimed mark, claimed then shows it; a tile that is neither keeps it as
+    // it was. The available mark follows `available`.
     void Refresh();
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
@@ -16,8 +17,11 @@ namespace {
 struct Walk {
     std::vector<Canvas::DrawItem>& out;
 
-    void Visit(const GameObject& o, float alpha) {
+    void Visit(const GameObject& o, float alpha, int order) {
         if (!o.activeSelf()) return;
+        if (auto* nested = o.GetComponent<Canvas>();
+            nested && nested->enabled() && nested->overrideSorting)
+            order = nested->sortingOrder;
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
                 alpha *= g->alpha();
@@ -48,11 +52,13 @@ struct Walk {
                         continue;
                     }
                     item.color.a *= alpha;
+                    item.sortingOrder = order;
                     if (item.color.a > 0.f) out.push_back(std::move(item));
                 }
             }
         }
-        for (const Transform* child : o.transform().children()) Visit(child->gameObject(), alpha);
+        for (const Transform* child : o.transform().children())
+            Visit(child->gameObject(), alpha, order);
     }
 };
 
@@ -65,8 +71,12 @@ Canvas::Rect Canvas::pixelRect() const {
 
 void Canvas::Collect(std::vector<DrawItem>& out) const {
     if (!isActiveAndEnabled()) return;
+    const size_t first = out.size();
     Walk walk{out};
-    walk.Visit(gameObject(), 1.f);
+    walk.Visit(gameObject(), 1.f, 0);
+    std::stable_sort(
+        out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+        [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
 }
 
 }  // namespace platform

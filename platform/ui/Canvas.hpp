@@ -34,15 +34,22 @@ class Canvas : public Component {
         float fontSize = 0.f;        // labels only
         Color color = Color::white;  // alpha multiplied by the canvas groups above
         float fillAmount = 1.f;      // images only
+        int sortingOrder = 0;        // of the nearest canvas above that overrides the sorting
     };
+
+    // A canvas nested under another that overrides the sorting draws its subtree in its own
+    // order: every widget of a higher order over every widget of a lower one, whatever their
+    // places in the hierarchy (an open panel over the screen beneath it).
+    bool overrideSorting = false;
+    int sortingOrder = 0;
 
     // The whole screen, in pixels.
     Rect pixelRect() const;
 
-    // What the canvas shows now, parents before children in child order: enabled images and
-    // labels on active objects whose alpha after the canvas groups above them is above 0.
-    // Nothing while the canvas is disabled or inactive. A position that is not finite is not
-    // drawn.
+    // What the canvas shows now, parents before children in child order, lower sorting orders
+    // first: enabled images and labels on active objects whose alpha after the canvas groups
+    // above them is above 0. Nothing while the canvas is disabled or inactive. A position that
+    // is not finite is not drawn.
     void Collect(std::vector<DrawItem>& out) const;
     std::vector<DrawItem> Collect() const {
         std::vector<DrawItem> out;

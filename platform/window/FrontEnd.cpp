@@ -191,10 +191,27 @@ glm::ivec2 FrontEnd::drawableSize() const {
 
 void FrontEnd::ToggleFullscreen() {
     if (!window_) return;
+    // Without a window manager nobody resizes the window for a fullscreen switch while SDL
+    // reports the new size, and the canvas would be laid out for a size the window does not
+    // have: the window is given the size itself, the display's going in, its own coming out.
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0 &&
+            display.w > 0 && display.h > 0) {
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+        }
+    }
     fullscreen_ = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Window: fullscreen switch failed (") + SDL_GetError() + ").");
         fullscreen_ = !fullscreen_;
+    }
+    if (!fullscreen_ && windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     }
 }
 

@@ -89,6 +89,9 @@ class FrontEnd : public InputSource {
     void* context_ = nullptr;
     bool videoStarted_ = false;
     bool fullscreen_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // the window's place before it went fullscreen
     Timings timings_;
     // Freed before the context they hold objects in.
     std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();

@@ -441,7 +441,8 @@ void GlRenderer::AddColliders(GameObject& o) {
 
 // A two-legged body in the creature's own frame (+z forward), its size taken from the collider
 // of its root, its legs swinging with the ground it covers.
-void GlRenderer::AddCreature(GameObject& model, const glm::vec4& color, uint64_t key) {
+void GlRenderer::AddCreature(GameObject& model, const Mesh* mesh, const glm::vec4& color,
+                             uint64_t key) {
     GameObject& root =
         model.transform().parent() ? model.transform().parent()->gameObject() : model;
     float height = 2.f, width = 1.f, length = 2.5f;
@@ -461,7 +462,14 @@ void GlRenderer::AddCreature(GameObject& model, const glm::vec4& color, uint64_t
         height = glm::length(b - a) + 2.f * r;
         width = 2.f * r;
         length = height * 1.3f;
+    } else if (mesh && mesh->bounds.x > 0.f && mesh->bounds.y > 0.f && mesh->bounds.z > 0.f) {
+        const glm::vec3 s = mesh->bounds * glm::abs(model.transform().lossyScale());
+        width = s.x;
+        height = s.y;
+        length = s.z;
     }
+    const BodyShape body = mesh ? mesh->body : BodyShape{};
+    length *= std::max(body.length, 0.1f);
     height = std::max(height, 0.2f);
     width = std::max(width, 0.1f);
     length = std::max(length, 0.2f);
@@ -502,17 +510,33 @@ void GlRenderer::AddCreature(GameObject& model, const glm::vec4& color, uint64_t
     }
     blob(kSphere, {0.f, 0.5f * H, 0.08f * L}, {0.6f * W, 0.3f * H, 0.4f * L}, belly);
     AddSegment(at(0.f, 0.65f * H, 0.22f * L), at(0.f, 0.82f * H, 0.36f * L), 0.16f * W, color);
-    blob(kCube, {0.f, 0.88f * H, 0.44f * L}, {0.45f * W, 0.2f * H, 0.3f * L}, color);
-    blob(kCube, {0.f, 0.78f * H, 0.47f * L}, {0.38f * W, 0.06f * H, 0.26f * L}, belly);
+    // The head, its jaw and eyes, scaled about the neck's top.
+    const float k = std::clamp(body.head, 0.3f, 3.f);
+    const glm::vec3 neck(0.f, 0.85f * H, 0.36f * L);
+    auto head = [&](glm::vec3 p) { return neck + (p - neck) * k; };
+    blob(kCube, head({0.f, 0.88f * H, 0.44f * L}), glm::vec3(0.45f * W, 0.2f * H, 0.3f * L) * k,
+         color);
+    blob(kCube, head({0.f, 0.78f * H, 0.47f * L}), glm::vec3(0.38f * W, 0.06f * H, 0.26f * L) * k,
+         belly);
     for (float side : {-1.f, 1.f})
-        blob(kSphere, {side * 0.2f * W, 0.93f * H, 0.5f * L}, glm::vec3(0.06f * H),
+        blob(kSphere, head({side * 0.2f * W, 0.93f * H, 0.5f * L}), glm::vec3(0.06f * H * k),
              {0.08f, 0.06f, 0.05f, 1.f});
+    // Spikes down the back, from the neck to the tail's root.
+    const int spikes = std::clamp(body.spikes, 0, 12);
+    for (int i = 0; i < spikes; ++i) {
+        const float t = spikes > 1 ? static_cast<float>(i) / static_cast<float>(spikes - 1) : 0.5f;
+        const float z = (0.24f - 0.5f * t) * L, y = (0.86f - 0.14f * t) * H;
+        const float size = (0.16f - 0.06f * t) * std::min(W, 0.5f * H);
+        glm::mat4 m = glm::rotate(glm::translate(f, {0.f, y, z}), kPi * 0.25f, glm::vec3(1, 0, 0));
+        Add(kCube, glm::scale(m, glm::vec3(0.35f * size, size, size)), dark);
+    }
     // Tail: tapering, swaying with the gait.
     glm::vec3 prev = at(0.f, 0.55f * H, -0.25f * L);
     for (int i = 1; i <= 3; ++i) {
         const float t = static_cast<float>(i) / 3.f;
         const float sway = 0.12f * W * std::sin(gait.phase + t * 2.f);
-        const glm::vec3 next = at(sway * t * 2.f, (0.55f - 0.12f * t) * H, (-0.25f - 0.3f * t) * L);
+        const glm::vec3 next = at(sway * t * 2.f, (0.55f - 0.12f * t) * H,
+                                  (-0.25f - 0.3f * t * std::clamp(body.tail, 0.2f, 3.f)) * L);
         AddSegment(prev, next, (0.2f - 0.05f * static_cast<float>(i)) * W * 1.2f, color);
         prev = next;
     }
@@ -523,14 +547,17 @@ void GlRenderer::AddCreature(GameObject& model, const glm::vec4& color, uint64_t
         const glm::vec3 knee =
             hip + glm::vec3(0.f, -0.26f * H, 0.1f * L + std::sin(swing) * 0.22f * H);
         const glm::vec3 foot(hip.x, 0.02f * H, hip.z + std::sin(swing) * 0.32f * H);
-        AddSegment(at(hip.x, hip.y, hip.z), at(knee.x, knee.y, knee.z), 0.16f * W, color);
-        AddSegment(at(knee.x, knee.y, knee.z), at(foot.x, foot.y, foot.z), 0.1f * W, dark);
+        const float thick = std::clamp(body.legs, 0.3f, 3.f);
+        AddSegment(at(hip.x, hip.y, hip.z), at(knee.x, knee.y, knee.z), 0.16f * W * thick, color);
+        AddSegment(at(knee.x, knee.y, knee.z), at(foot.x, foot.y, foot.z), 0.1f * W * thick, dark);
         blob(kCube, foot + glm::vec3(0.f, 0.02f * H, 0.06f * L), {0.2f * W, 0.04f * H, 0.18f * L},
              dark);
         // Small arms.
         const glm::vec3 shoulder(side * 0.25f * W, 0.62f * H, 0.2f * L);
+        const float reach = std::clamp(body.arms, 0.2f, 3.f);
         AddSegment(at(shoulder.x, shoulder.y, shoulder.z),
-                   at(shoulder.x, shoulder.y - 0.12f * H, shoulder.z + 0.1f * L), 0.05f * W, dark);
+                   at(shoulder.x, shoulder.y - 0.12f * H * reach, shoulder.z + 0.1f * L * reach),
+                   0.05f * W, dark);
     }
     ++stats_.creatures;
 }
@@ -561,17 +588,21 @@ void GlRenderer::AddParticles(GameObject& o) {
 }
 
 void GlRenderer::Collect(World&, GameObject& o) {
+    // A creature's collider is never drawn: its body is, while its renderer is on.
     bool creatureRoot = false;
     for (const Transform* child : o.transform().children())
-        if (auto* skin = child->gameObject().GetComponent<SkinnedMeshRenderer>();
-            skin && skin->enabled() && child->gameObject().activeSelf())
-            creatureRoot = true;
+        if (child->gameObject().GetComponent<SkinnedMeshRenderer>()) creatureRoot = true;
     if (!creatureRoot) AddColliders(o);
     if (auto* skin = o.GetComponent<SkinnedMeshRenderer>(); skin && skin->enabled()) {
         const std::string& name = skin->sharedMesh ? skin->sharedMesh->name : o.name();
-        const glm::vec3 species = SpeciesColor(name);
+        // The skin's own colour where its texture gives one, else a hue of the species' name.
+        const Texture* picture = skin->material.mainTexture.get();
+        const glm::vec3 species = picture && picture->tint != Color::white
+                                      ? glm::vec3(picture->tint.r, picture->tint.g, picture->tint.b)
+                                      : SpeciesColor(name);
         const Color& m = skin->material.color;
-        AddCreature(o, {species.r * m.r, species.g * m.g, species.b * m.b, 1.f}, o.id());
+        AddCreature(o, skin->sharedMesh.get(),
+                    {species.r * m.r, species.g * m.g, species.b * m.b, 1.f}, o.id());
     }
     AddParticles(o);
 }

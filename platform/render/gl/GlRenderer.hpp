@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/Mesh.hpp"
+
 namespace platform {
 
 class Camera;
@@ -68,7 +70,7 @@ class GlRenderer {
 
     void Collect(World& world, GameObject& o);
     void AddColliders(GameObject& o);
-    void AddCreature(GameObject& model, const glm::vec4& color, uint64_t key);
+    void AddCreature(GameObject& model, const Mesh* mesh, const glm::vec4& color, uint64_t key);
     void AddParticles(GameObject& o);
     bool Visible(const glm::mat4& m) const;
     void Add(MeshKind kind, const glm::mat4& m, const glm::vec4& c) {

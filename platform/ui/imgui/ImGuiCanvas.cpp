@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
@@ -18,6 +21,7 @@
 #include "platform/input/TouchControls.hpp"
 #include "platform/services/AdSdk.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Selectable.hpp"
@@ -30,6 +34,11 @@ namespace platform {
 namespace {
 
 constexpr float kTextSize = 28.f;  // a plain label's size in canvas pixels
+constexpr int kStampSize = 96;     // texels across a stamp of the atlas
+// An arrow's outline in units of its half size (as a stamp covers 1.15 of them each way).
+constexpr glm::vec2 kArrowTip{0.f, -1.f}, kArrowLeft{-0.75f, 0.6f}, kArrowNotch{0.f, 0.25f},
+    kArrowRight{0.75f, 0.6f};
+constexpr float kArrowReach = 1.15f;
 constexpr float kPi = 3.14159265f;
 
 const char* const kFonts[] = {
@@ -164,6 +173,201 @@ ImVec2 V(glm::vec2 p) {
     return {p.x, p.y};
 }
 
+// Sides of a circle of this radius in window pixels: less than half a pixel off the true round
+// (its smoothed edge hides that), as few triangles as that needs (a software renderer pays for
+// each one).
+int Segments(float radius) {
+    if (!(radius > 1.f)) return 8;
+    const float step = std::acos(std::max(1.f - 0.45f / radius, -1.f));
+    return std::clamp(static_cast<int>(std::ceil(kPi / std::max(step, 1e-3f))), 8, 48);
+}
+
+// Paints a stamp's cell of the atlas white, its alpha the coverage `cover` gives points of
+// [-1, 1]² (y down), four samples a texel.
+template <class Cover>
+void PaintStamp(unsigned char* rgba, int tw, int th, const ImFontAtlasCustomRect& r, Cover cover,
+                glm::vec2& uv0, glm::vec2& uv1) {
+    for (int y = 0; y < r.Height; ++y)
+        for (int x = 0; x < r.Width; ++x) {
+            float sum = 0.f;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const glm::vec2 p(
+                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f) /
+                                static_cast<float>(r.Width) * 2.f -
+                            1.f,
+                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f) /
+                                static_cast<float>(r.Height) * 2.f -
+                            1.f);
+                    sum += cover(p) ? 1.f : 0.f;
+                }
+            unsigned char* px = rgba + (static_cast<size_t>(r.Y + y) * static_cast<size_t>(tw) +
+                                        static_cast<size_t>(r.X + x)) *
+                                           4;
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<unsigned char>(sum / 16.f * 255.f + 0.5f);
+        }
+    uv0 = {static_cast<float>(r.X) / static_cast<float>(tw),
+           static_cast<float>(r.Y) / static_cast<float>(th)};
+    uv1 = {static_cast<float>(r.X + r.Width) / static_cast<float>(tw),
+           static_cast<float>(r.Y + r.Height) / static_cast<float>(th)};
+}
+
+bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) {
+        return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+    };
+    const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.f, 1.f);
+    return glm::length(p - (a + ab * t));
+}
+
+// The pictures the screens name their figures with, drawn from shapes: a coin, a gem and a
+// banknote. False for any other sprite.
+bool DrawIcon(ImDrawList& dl, const std::string& sprite, glm::vec2 c, float r, float a) {
+    const ImU32 rim = Rgba(0.1f, 0.08f, 0.05f, 0.9f * a);
+    if (sprite == "Coin") {
+        dl.AddCircleFilled(V(c), r, Rgba(0.72f, 0.48f, 0.08f, a), Segments(r));
+        dl.AddCircleFilled(V(c), r * 0.82f, Rgba(0.99f, 0.8f, 0.22f, a), Segments(r));
+        dl.AddCircle(V(c), r * 0.55f, Rgba(0.8f, 0.56f, 0.1f, a), Segments(r * 0.55f),
+                     std::max(1.f, r * 0.1f));
+        dl.AddCircle(V(c), r, rim, Segments(r), std::max(1.f, r * 0.08f));
+        return true;
+    }
+    if (sprite == "Gem") {
+        // A cut stone, its table up: light crown facets over a darker pavilion.
+        const ImVec2 p[5] = {V(c + glm::vec2(-r, -0.3f * r)),
+                             V(c + glm::vec2(-0.55f * r, -0.8f * r)),
+                             V(c + glm::vec2(0.55f * r, -0.8f * r)), V(c + glm::vec2(r, -0.3f * r)),
+                             V(c + glm::vec2(0.f, 0.95f * r))};
+        dl.AddConvexPolyFilled(p, 5, Rgba(0.2f, 0.62f, 0.9f, a));
+        dl.AddQuadFilled(p[0], p[1], p[2], p[3], Rgba(0.55f, 0.88f, 1.f, a));
+        dl.AddTriangleFilled(p[0], p[3], V(c + glm::vec2(0.f, -0.3f * r)),
+                             Rgba(0.35f, 0.75f, 0.97f, a));
+        dl.AddPolyline(p, 5, Rgba(1.f, 1.f, 1.f, 0.9f * a), ImDrawFlags_Closed,
+                       std::max(1.f, r * 0.08f));
+        return true;
+    }
+    if (sprite == "SelectedMark" || sprite == "Check") {
+        dl.AddCircleFilled(V(c), r, Rgba(0.22f, 0.68f, 0.32f, a), Segments(r));
+        const ImVec2 tick[3] = {V(c + glm::vec2(-0.5f, 0.02f) * r),
+                                V(c + glm::vec2(-0.12f, 0.4f) * r),
+                                V(c + glm::vec2(0.52f, -0.38f) * r)};
+        dl.AddPolyline(tick, 3, Rgba(1.f, 1.f, 1.f, a), ImDrawFlags_None, std::max(2.f, r * 0.2f));
+        dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.9f * a), Segments(r), std::max(1.f, r * 0.08f));
+        return true;
+    }
+    if (sprite.rfind("Lock", 0) == 0) {
+        // A padlock: the shackle over the body.
+        const float t = std::max(1.5f, r * 0.18f);
+        dl.PathArcTo(V(c + glm::vec2(0.f, -0.1f * r)), r * 0.45f, kPi, 2.f * kPi,
+                     Segments(r * 0.45f));
+        dl.PathStroke(Rgba(0.85f, 0.85f, 0.9f, a), ImDrawFlags_None, t);
+        dl.AddLine(V(c + glm::vec2(-0.45f * r, -0.1f * r)), V(c + glm::vec2(-0.45f * r, 0.1f * r)),
+                   Rgba(0.85f, 0.85f, 0.9f, a), t);
+        dl.AddLine(V(c + glm::vec2(0.45f * r, -0.1f * r)), V(c + glm::vec2(0.45f * r, 0.1f * r)),
+                   Rgba(0.85f, 0.85f, 0.9f, a), t);
+        dl.AddRectFilled(V(c + glm::vec2(-0.7f * r, 0.05f * r)),
+                         V(c + glm::vec2(0.7f * r, 0.95f * r)), Rgba(0.95f, 0.72f, 0.15f, a),
+                         r * 0.15f);
+        dl.AddCircleFilled(V(c + glm::vec2(0.f, 0.45f * r)), r * 0.14f, Rgba(0.3f, 0.2f, 0.05f, a),
+                           8);
+        return true;
+    }
+    if (sprite == "Cash") {
+        const glm::vec2 half(r, r * 0.6f);
+        dl.AddRectFilled(V(c - half), V(c + half), Rgba(0.3f, 0.62f, 0.28f, a), r * 0.12f);
+        dl.AddCircleFilled(V(c), r * 0.32f, Rgba(0.55f, 0.82f, 0.45f, a), Segments(r * 0.32f));
+        dl.AddRect(V(c - half), V(c + half), rim, r * 0.12f, 0, std::max(1.f, r * 0.08f));
+        return true;
+    }
+    return false;
+}
+
+// The labels' rim (a drop shadow down-right and a faint one up-left, a size / 18 apart, as dark
+// as a shadow pass would draw them) baked into each glyph's own pixels, so that a label is one
+// pass of quads over any ground. Each glyph gets a bigger cell of the atlas for its rim.
+void BakeOutlines(ImFontAtlas& atlas, ImFont& font) {
+    if (!atlas.Build()) return;  // the font's size and glyphs are known from here
+    const int ovH = font.ConfigData ? std::max(font.ConfigData->OversampleH, 1) : 1;
+    const int ovV = font.ConfigData ? std::max(font.ConfigData->OversampleV, 1) : 1;
+    const float o = std::max(1.f, font.FontSize / 18.f);                             // font pixels
+    const float ox = o * static_cast<float>(ovH), oy = o * static_cast<float>(ovV);  // texels
+    const int mx = static_cast<int>(std::ceil(ox)) + 2, my = static_cast<int>(std::ceil(oy)) + 2;
+    std::unordered_map<unsigned, int> cells;  // code point -> the atlas cell kept for it
+    for (const ImFontGlyph& g : font.Glyphs) {
+        if (!g.Visible) continue;
+        const int w =
+            static_cast<int>(std::lround((g.U1 - g.U0) * static_cast<float>(atlas.TexWidth)));
+        const int h =
+            static_cast<int>(std::lround((g.V1 - g.V0) * static_cast<float>(atlas.TexHeight)));
+        if (w <= 0 || h <= 0) continue;
+        cells[g.Codepoint] = atlas.AddCustomRectRegular(w + 2 * mx, h + 2 * my);
+    }
+    if (!atlas.Build()) return;  // the glyphs again, and the cells
+    unsigned char* rgba = nullptr;
+    int tw = 0, th = 0;
+    atlas.GetTexDataAsRGBA32(&rgba, &tw, &th);
+    const unsigned char* alpha = atlas.TexPixelsAlpha8;
+    if (!rgba || !alpha || tw <= 0 || th <= 0) return;
+    constexpr float kDark[3] = {0.05f, 0.05f, 0.1f};
+    constexpr float kShade = 0.95f;
+    for (ImFontGlyph& g : font.Glyphs) {
+        const auto cell = cells.find(g.Codepoint);
+        if (!g.Visible || cell == cells.end()) continue;
+        const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(cell->second);
+        if (!r || !r->IsPacked()) continue;
+        const int gx = static_cast<int>(std::lround(g.U0 * static_cast<float>(tw)));
+        const int gy = static_cast<int>(std::lround(g.V0 * static_cast<float>(th)));
+        const int w = r->Width - 2 * mx, h = r->Height - 2 * my;
+        auto at = [&](int x, int y) -> float {
+            if (x < 0 || y < 0 || x >= w || y >= h) return 0.f;
+            return static_cast<float>(alpha[static_cast<size_t>(gy + y) * static_cast<size_t>(tw) +
+                                            static_cast<size_t>(gx + x)]) /
+                   255.f;
+        };
+        auto sample = [&](float x, float y) {
+            const float fx = std::floor(x), fy = std::floor(y);
+            const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+            const float tx = x - fx, ty = y - fy;
+            return (at(ix, iy) * (1.f - tx) + at(ix + 1, iy) * tx) * (1.f - ty) +
+                   (at(ix, iy + 1) * (1.f - tx) + at(ix + 1, iy + 1) * tx) * ty;
+        };
+        for (int j = 0; j < r->Height; ++j)
+            for (int i = 0; i < r->Width; ++i) {
+                const int x = i - mx, y = j - my;
+                const float core = at(x, y);
+                const float s1 = sample(static_cast<float>(x) - ox, static_cast<float>(y) - oy);
+                const float s2 =
+                    sample(static_cast<float>(x) + 0.5f * ox, static_cast<float>(y) + 0.5f * oy);
+                const float shade = 1.f - (1.f - kShade * s1) * (1.f - kShade * s2);
+                const float a = core + shade * (1.f - core);
+                unsigned char* px =
+                    rgba + (static_cast<size_t>(r->Y + j) * static_cast<size_t>(tw) +
+                            static_cast<size_t>(r->X + i)) *
+                               4;
+                for (int c = 0; c < 3; ++c) {
+                    const float v = a > 0.f ? (core + shade * (1.f - core) * kDark[c]) / a : 1.f;
+                    px[c] = static_cast<unsigned char>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+                }
+                px[3] = static_cast<unsigned char>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
+            }
+        g.U0 = static_cast<float>(r->X) / static_cast<float>(tw);
+        g.V0 = static_cast<float>(r->Y) / static_cast<float>(th);
+        g.U1 = static_cast<float>(r->X + r->Width) / static_cast<float>(tw);
+        g.V1 = static_cast<float>(r->Y + r->Height) / static_cast<float>(th);
+        g.X0 -= static_cast<float>(mx) / static_cast<float>(ovH);
+        g.X1 += static_cast<float>(mx) / static_cast<float>(ovH);
+        g.Y0 -= static_cast<float>(my) / static_cast<float>(ovV);
+        g.Y1 += static_cast<float>(my) / static_cast<float>(ovV);
+    }
+}
+
 }  // namespace
 
 struct ImGuiCanvas::Item {
@@ -177,6 +381,11 @@ struct ImGuiCanvas::Item {
     bool pressed = false;
     bool caption = false;  // a button's picture shows what it does
     glm::vec2 deflection{0.f};
+    float maxWidth = 0.f;  // labels: shrunk to fit it (0: any width)
+    int layer = 0;         // sorting order: drawn over the lower layers
+    int marker = -1;       // the arrow item a marker's arrow and labels belong to
+    bool hidden = false;   // left out by the marker layout
+    bool panel = false;    // a panel's picture: what lies under it is covered
 };
 
 ImGuiCanvas::~ImGuiCanvas() {
@@ -204,6 +413,45 @@ bool ImGuiCanvas::Init(SDL_Window* window, void* glContext, std::string& error) 
         Log::Warning("UI: no TrueType font found; labels use the built-in one.");
         font_ = io.Fonts->AddFontDefault();
     }
+    const int stamps[3] = {io.Fonts->AddCustomRectRegular(kStampSize, kStampSize),
+                           io.Fonts->AddCustomRectRegular(kStampSize, kStampSize),
+                           io.Fonts->AddCustomRectRegular(kStampSize, kStampSize)};
+    if (font_) BakeOutlines(*io.Fonts, *font_);
+    if (!io.Fonts->IsBuilt()) io.Fonts->Build();
+    unsigned char* rgba = nullptr;
+    int tw = 0, th = 0;
+    io.Fonts->GetTexDataAsRGBA32(&rgba, &tw, &th);
+    const ImFontAtlasCustomRect* cells[3] = {io.Fonts->GetCustomRectByIndex(stamps[0]),
+                                             io.Fonts->GetCustomRectByIndex(stamps[1]),
+                                             io.Fonts->GetCustomRectByIndex(stamps[2])};
+    if (rgba && cells[0] && cells[1] && cells[2] && cells[0]->IsPacked() && cells[1]->IsPacked() &&
+        cells[2]->IsPacked()) {
+        // The disk fills its cell but for a texel's edge.
+        const float edge = 1.f - 2.f / static_cast<float>(kStampSize);
+        PaintStamp(
+            rgba, tw, th, *cells[0], [&](glm::vec2 p) { return glm::length(p) <= edge; }, disk_.uv0,
+            disk_.uv1);
+        // The arrow (pointing up) and its rim, 2 pixels wide at the radar's 30-pixel arrows.
+        const glm::vec2 k = glm::vec2(1.f / kArrowReach);
+        const glm::vec2 tip = kArrowTip * k, l = kArrowLeft * k, m = kArrowNotch * k,
+                        rr = kArrowRight * k;
+        PaintStamp(
+            rgba, tw, th, *cells[1],
+            [&](glm::vec2 p) { return InTriangle(p, tip, l, m) || InTriangle(p, tip, m, rr); },
+            arrowBody_.uv0, arrowBody_.uv1);
+        const float half = 1.f / 15.f * k.x;
+        PaintStamp(
+            rgba, tw, th, *cells[2],
+            [&](glm::vec2 p) {
+                float d = SegmentDistance(p, tip, l);
+                for (const auto& [a, b] :
+                     {std::pair{l, m}, std::pair{m, tip}, std::pair{m, rr}, std::pair{rr, tip}})
+                    d = std::min(d, SegmentDistance(p, a, b));
+                return d <= half;
+            },
+            arrowRim_.uv0, arrowRim_.uv1);
+        disk_.ready = arrowBody_.ready = arrowRim_.ready = true;
+    }
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "Dear ImGui's SDL2 or OpenGL3 back end failed to start";
@@ -221,9 +469,15 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
         if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
             alpha *= g->alpha();
     if (!(alpha > 0.f)) return;
+    // A nested canvas that overrides the sorting lifts its subtree (an open panel) over the rest.
+    const int outerLayer = layer_, outerMarker = marker_;
+    if (auto* nested = o.GetComponent<Canvas>();
+        nested && nested->enabled() && nested->overrideSorting)
+        layer_ = nested->sortingOrder;
     const glm::vec3 p = o.transform().position();
     const glm::vec2 at = glm::vec2(p.x, p.y) + shift;
     const int enclosing = panel_;
+    std::vector<Item> captions;  // a button's caption, drawn over what its children draw
     if (Placeable(o, at)) {
         const float turn = o.transform().eulerAngles().z;
         const Image* image = nullptr;
@@ -249,15 +503,35 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
                     (touch && held_ == Held::TouchButton && heldTarget_.widget.Get() == touch);
                 if (stick) item.deflection = stick_;
                 item.caption = button || touch;
+                item.panel = !button && !stick && !touch && !o.transform().children().empty();
+                if (item.sprite.rfind("Arrow", 0) == 0) {
+                    // A marker: the labels below it go with its arrow.
+                    item.marker = static_cast<int>(items_->size());
+                    marker_ = item.marker;
+                } else if (item.caption && item.size.y >= 48.f &&
+                           !(item.size.x >= mapping_.canvasWidth * 0.9f &&
+                             item.size.y >= mapping_.canvasHeight * 0.9f)) {
+                    Item label;
+                    label.kind = Item::Kind::Label;
+                    label.text = Caption(item.sprite);
+                    label.centre = at;
+                    label.fontSize = std::clamp(item.size.y * 0.22f, 14.f, 30.f);
+                    label.maxWidth = item.size.x * 0.88f;
+                    label.color.a = alpha;
+                    label.layer = layer_;
+                    if (alpha > 0.f) captions.push_back(std::move(label));
+                }
             } else if (auto* t = dynamic_cast<const StyledText*>(c.get())) {
                 item.kind = Item::Kind::Label;
                 item.text = Plain(t->text);
                 item.fontSize = t->fontSize;
                 item.color = {t->color.r, t->color.g, t->color.b, t->color.a};
+                item.marker = marker_;
             } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
                 item.kind = Item::Kind::Label;
                 item.text = t->text;
                 item.color = {t->color.r, t->color.g, t->color.b, t->color.a};
+                item.marker = marker_;
             } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
                 item.kind = Item::Kind::Slider;
                 item.sprite = o.name();
@@ -279,6 +553,7 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
                 continue;
             }
             item.color.a *= alpha;
+            item.layer = layer_;
             if (item.color.a > 0.f) items_->push_back(std::move(item));
         }
         // Hit areas, for what answers the pointer.
@@ -289,6 +564,7 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
             t.size = size;
             t.kind = kind;
             t.panel = panel_;
+            t.layer = layer_;
             targets_.push_back(std::move(t));
         };
         if (button && button->IsInteractable()) target(*button, Target::Kind::Button, area);
@@ -306,6 +582,9 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
     }
     VisitChildren(o, alpha, shift, at, areaCentre, areaSize);
     panel_ = enclosing;
+    for (Item& c : captions) items_->push_back(std::move(c));
+    layer_ = outerLayer;
+    marker_ = outerMarker;
 }
 
 void ImGuiCanvas::VisitChildren(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 at,
@@ -419,12 +698,125 @@ void ImGuiCanvas::DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 c
     }
     const glm::vec2 w = mapping_.ToWindow(centre);
     const ImVec2 at(w.x - extent.x * 0.5f, w.y - extent.y * 0.5f);
-    const float o = std::max(1.f, px / 18.f);
-    const ImU32 shadow = Rgba(0.05f, 0.05f, 0.1f, 0.95f * alpha);
-    // A drop shadow and a faint rim keep labels readable over any ground.
-    for (const auto& [dx, dy] : {std::pair{o, o}, std::pair{-0.5f * o, -0.5f * o}})
-        dl.AddText(font_, px, ImVec2(at.x + dx, at.y + dy), shadow, text.c_str());
+    // The glyphs carry their own rim, which keeps labels readable over any ground.
+    (void)alpha;
     dl.AddText(font_, px, at, color, text.c_str());
+}
+
+std::pair<glm::vec2, glm::vec2> ImGuiCanvas::LabelBox(const Item& label) const {
+    const float scale = std::max(mapping_.scale, 1e-3f);
+    float px = std::max(label.fontSize * scale, 4.f);
+    ImVec2 extent = font_->CalcTextSizeA(px, FLT_MAX, 0.f, label.text.c_str());
+    if (const float room = label.maxWidth * scale; label.maxWidth > 0.f && extent.x > room)
+        extent = ImVec2(room, extent.y * room / extent.x);
+    return {label.centre, glm::vec2(extent.x, extent.y) / scale};
+}
+
+void ImGuiCanvas::Declutter(std::vector<Item>& items) const {
+    struct Marker {
+        size_t arrow;
+        std::vector<size_t> labels;
+        float rank = std::numeric_limits<float>::infinity();
+        glm::vec2 lo{0.f}, hi{0.f};
+    };
+    std::vector<Marker> markers;
+    std::vector<int> slot(items.size(), -1);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].marker == static_cast<int>(i)) {
+            slot[i] = static_cast<int>(markers.size());
+            markers.push_back({i, {}, std::numeric_limits<float>::infinity(), {}, {}});
+        }
+    if (markers.empty()) return;
+    const glm::vec2 canvas(mapping_.canvasWidth, mapping_.canvasHeight);
+    // Every other label stays where it is: a marker's label gives way to it.
+    struct Box {
+        glm::vec2 lo, hi;
+        int layer;
+        size_t index = 0;  // in drawing order
+    };
+    std::vector<Box> fixed, panels;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Item& it = items[i];
+        if (it.panel && it.marker < 0) {
+            panels.push_back({it.centre - it.size * 0.5f, it.centre + it.size * 0.5f, it.layer, i});
+            continue;
+        }
+        if (it.kind != Item::Kind::Label || it.text.empty()) continue;
+        const int m = it.marker >= 0 && static_cast<size_t>(it.marker) < items.size()
+                          ? slot[static_cast<size_t>(it.marker)]
+                          : -1;
+        if (m < 0) {
+            const auto [c, size] = LabelBox(it);
+            fixed.push_back({c - size * 0.5f, c + size * 0.5f, it.layer, i});
+            continue;
+        }
+        markers[static_cast<size_t>(m)].labels.push_back(i);
+    }
+    const float gap = 2.f;
+    for (Marker& mk : markers) {
+        const Item& arrow = items[mk.arrow];
+        mk.lo = arrow.centre - arrow.size * 0.5f;
+        mk.hi = arrow.centre + arrow.size * 0.5f;
+        for (size_t li : mk.labels) {
+            Item& label = items[li];
+            auto [c, size] = LabelBox(label);
+            // Inside the canvas, rather than cut off at its edge.
+            const glm::vec2 half = size * 0.5f + gap;
+            const glm::vec2 room = glm::max(canvas * 0.5f - half, glm::vec2(0.f));
+            c = glm::clamp(c, canvas * 0.5f - room, canvas * 0.5f + room);
+            label.centre = c;
+            mk.lo = glm::min(mk.lo, c - half);
+            mk.hi = glm::max(mk.hi, c + half);
+            // The label's leading number (a distance) ranks it: the nearest target keeps its spot.
+            const char* text = label.text.c_str();
+            while (*text == ' ') ++text;
+            if (std::isdigit(static_cast<unsigned char>(*text)) && !std::isfinite(mk.rank)) {
+                const float v = std::strtof(text, nullptr);
+                if (std::isfinite(v)) mk.rank = v;
+            }
+        }
+    }
+    std::vector<size_t> order(markers.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return markers[a].rank < markers[b].rank; });
+    auto overlaps = [](glm::vec2 alo, glm::vec2 ahi, glm::vec2 blo, glm::vec2 bhi) {
+        return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+    };
+    std::vector<const Marker*> kept;
+    for (size_t k : order) {
+        Marker& mk = markers[k];
+        const int layer = items[mk.arrow].layer;
+        bool clear = true;
+        for (const Marker* other : kept)
+            if (items[other->arrow].layer == layer && overlaps(mk.lo, mk.hi, other->lo, other->hi))
+                clear = false;
+        for (const Box& b : panels)
+            if (b.layer == layer && b.index > mk.arrow && overlaps(mk.lo, mk.hi, b.lo, b.hi))
+                clear = false;
+        if (!clear) {
+            // Where a nearer target already points, or under a panel: this one is left out.
+            items[mk.arrow].hidden = true;
+            for (size_t li : mk.labels) items[li].hidden = true;
+            continue;
+        }
+        kept.push_back(&mk);
+        // A label over one of the screen's own keeps away; its arrow still points.
+        for (size_t li : mk.labels) {
+            const auto [c, size] = LabelBox(items[li]);
+            for (const Box& b : fixed)
+                if (b.layer == layer && overlaps(c - size * 0.5f, c + size * 0.5f, b.lo, b.hi))
+                    items[li].hidden = true;
+        }
+    }
+}
+
+void ImGuiCanvas::DrawStamp(ImDrawList& dl, const Stamp& stamp, glm::vec2 c, glm::vec2 right,
+                            glm::vec2 down, ImU32 color) const {
+    dl.AddImageQuad(ImGui::GetIO().Fonts->TexID, V(c - right - down), V(c + right - down),
+                    V(c + right + down), V(c - right + down), V(stamp.uv0),
+                    V(glm::vec2(stamp.uv1.x, stamp.uv0.y)), V(stamp.uv1),
+                    V(glm::vec2(stamp.uv0.x, stamp.uv1.y)), color);
 }
 
 void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
@@ -436,12 +828,15 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
     switch (it.kind) {
         case Item::Kind::Label:
             DrawLabel(dl, it.text, it.centre, it.fontSize,
-                      Rgba(it.color.r, it.color.g, it.color.b, a), a);
+                      Rgba(it.color.r, it.color.g, it.color.b, a), a, it.maxWidth);
             return;
         case Item::Kind::Slider: {
             // A bar: dark well, the value filled in the bar's own colour, a light rim.
             const glm::vec3 hue = SpriteHue(it.sprite);
+            const ImDrawListFlags smooth = dl.Flags;
+            dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // its edge lies under the rim
             dl.AddRectFilled(V(lo), V(hi), Rgba(0.08f, 0.08f, 0.12f, 0.8f * a), round);
+            dl.Flags = smooth;
             if (it.fill > 0.f) {
                 const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
                 dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
@@ -469,9 +864,10 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         }
         case Item::Kind::Stick: {
             const float r = std::min(half.x, half.y);
-            dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.7f * a), 48, 3.f * mapping_.scale);
+            dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.7f * a), Segments(r), 3.f * mapping_.scale);
             const glm::vec2 knob = c + glm::vec2(it.deflection.x, -it.deflection.y) * r * 0.6f;
-            dl.AddCircleFilled(V(knob), r * 0.42f, Rgba(1.f, 1.f, 1.f, 0.75f * a), 32);
+            dl.AddCircleFilled(V(knob), r * 0.42f, Rgba(1.f, 1.f, 1.f, 0.75f * a),
+                               Segments(r * 0.42f));
             return;
         }
         case Item::Kind::Image:
@@ -492,6 +888,13 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         const glm::vec2 f(std::cos(turn), -std::sin(turn));  // window y runs down
         const glm::vec2 s(-f.y, f.x);
         const float r = std::min(half.x, half.y);
+        if (arrowBody_.ready && arrowRim_.ready) {
+            // Its stamps: the body in the arrow's colour, the white rim over it.
+            const glm::vec2 right = s * r * kArrowReach, down = -f * r * kArrowReach;
+            DrawStamp(dl, arrowBody_, c, right, down, Rgba(hue.r, hue.g, hue.b, a));
+            DrawStamp(dl, arrowRim_, c, right, down, Rgba(1, 1, 1, a));
+            return;
+        }
         const glm::vec2 tip = c + f * r, l = c - f * r * 0.6f + s * r * 0.75f,
                         m = c - f * r * 0.25f, rr = c - f * r * 0.6f - s * r * 0.75f;
         dl.AddTriangleFilled(V(tip), V(l), V(m), Rgba(hue.r, hue.g, hue.b, a));
@@ -519,28 +922,42 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
                                    Rgba(hue.r * 0.2f, hue.g * 0.2f, hue.b * 0.2f, a));
         return;
     }
+    if (DrawIcon(dl, it.sprite, c, std::min(half.x, half.y), a)) return;
     const bool roundOne = std::abs(it.size.x - it.size.y) < 1.f;
     const float r = std::min(half.x, half.y);
     if (roundOne) {
-        // A round button: rim, body, a radial fill for timers, a gloss and its caption.
+        // A round button: rim, body, a radial fill for timers, a gloss and its caption. The
+        // rim covers the body's edge, so the body needs no smoothed edge of its own.
+        const ImDrawListFlags smooth = dl.Flags;
+        dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
         if (it.fill >= 1.f) {
-            dl.AddCircleFilled(V(c), r, Rgba(hue.r, hue.g, hue.b, a), 40);
+            dl.AddCircleFilled(V(c), r, Rgba(hue.r, hue.g, hue.b, a), Segments(r));
         } else {
-            dl.AddCircleFilled(V(c), r, Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a), 40);
+            dl.AddCircleFilled(V(c), r, Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a),
+                               Segments(r));
         }
+        dl.Flags = smooth;
         if (it.fill > 0.f && it.fill < 1.f) {
             dl.PathLineTo(V(c));
-            dl.PathArcTo(V(c), r * 0.9f, -kPi * 0.5f, -kPi * 0.5f + 2.f * kPi * it.fill, 40);
+            dl.PathArcTo(V(c), r * 0.9f, -kPi * 0.5f, -kPi * 0.5f + 2.f * kPi * it.fill,
+                         Segments(r));
             dl.PathFillConvex(Rgba(hue.r, hue.g, hue.b, a));
         }
-        dl.AddCircleFilled(V(c - glm::vec2(0, r * 0.45f)), r * 0.3f, Rgba(1.f, 1.f, 1.f, 0.18f * a),
-                           24);
-        dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.9f * a), 40, 3.f * mapping_.scale);
+        if (disk_.ready)
+            DrawStamp(dl, disk_, c - glm::vec2(0, r * 0.45f), {r * 0.3f, 0.f}, {0.f, r * 0.3f},
+                      Rgba(1.f, 1.f, 1.f, 0.18f * a));
+        else
+            dl.AddCircleFilled(V(c - glm::vec2(0, r * 0.45f)), r * 0.3f,
+                               Rgba(1.f, 1.f, 1.f, 0.18f * a), Segments(r * 0.3f));
+        dl.AddCircle(V(c), r, Rgba(1.f, 1.f, 1.f, 0.9f * a), Segments(r), 3.f * mapping_.scale);
     } else {
         dl.AddRectFilled(V(lo + glm::vec2(0, 4.f * mapping_.scale)),
                          V(hi + glm::vec2(0, 4.f * mapping_.scale)), Rgba(0, 0, 0, 0.35f * a),
                          round);
+        const ImDrawListFlags smooth = dl.Flags;
+        dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // under the rim, as a round one's body
         dl.AddRectFilled(V(lo), V(hi), Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a), round);
+        dl.Flags = smooth;
         const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
         if (it.fill > 0.f)
             dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
@@ -549,9 +966,6 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
                                        Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a));
         dl.AddRect(V(lo), V(hi), Rgba(1.f, 1.f, 1.f, 0.9f * a), round, 0, 3.f * mapping_.scale);
     }
-    if (it.caption && it.size.y >= 48.f)
-        DrawLabel(dl, Caption(it.sprite), it.centre, std::clamp(it.size.y * 0.22f, 14.f, 30.f),
-                  Rgba(1.f, 1.f, 1.f, a), a, it.size.x * 0.88f);
 }
 
 void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
@@ -563,14 +977,41 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     world.RootObjects(roots_);
     panel_ = -1;
     const glm::vec2 canvas(mapping.canvasWidth, mapping.canvasHeight);
+    layer_ = 0;
+    marker_ = -1;
     for (const GameObject* root : roots_) Visit(*root, 1.f, glm::vec2(0.f), canvas * 0.5f, canvas);
     items_ = nullptr;
+    Declutter(items);
+    // Layers in order, the hierarchy's order within one; the pointer tries the top layer first.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.layer < b.layer; });
+    std::stable_sort(targets_.begin(), targets_.end(),
+                     [](const Target& a, const Target& b) { return a.layer < b.layer; });
+    drawn_.clear();
+    for (const Item& it : items) {
+        if (it.hidden) continue;
+        Drawn d;
+        d.layer = it.layer;
+        d.marker = it.marker >= 0;
+        if (it.kind == Item::Kind::Label) {
+            if (it.text.empty()) continue;
+            d.text = it.text;
+            std::tie(d.centre, d.size) = LabelBox(it);
+        } else {
+            d.sprite = it.sprite;
+            d.centre = it.centre;
+            d.size = it.size;
+            if (it.kind == Item::Kind::ButtonFace) d.text = it.text;
+        }
+        drawn_.push_back(std::move(d));
+    }
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-    for (const Item& item : items) DrawItem(dl, item);
+    for (const Item& item : items)
+        if (!item.hidden) DrawItem(dl, item);
     // A full-screen ad covers the game and takes the input while it shows, as on a phone.
     if (const AdSdk* ads = world.FindModule<AdSdk>(); ads && ads->fullScreenShowing()) {
         DrawAdCard(dl, *ads);
@@ -687,7 +1128,8 @@ void ImGuiCanvas::KeyDown(World& world, Key key) {
         if (t.kind != Target::Kind::Button) continue;
         auto* b = static_cast<Button*>(t.widget.Get());
         if (!b || (b->shortcut != key && b->altShortcut != key) || !Reachable(t)) continue;
-        if (!best || t.panel >= best->panel) best = &t;
+        // Layers first (targets are sorted by layer); within one, the panel opened last.
+        if (!best || std::pair(t.layer, t.panel) >= std::pair(best->layer, best->panel)) best = &t;
     }
     if (!best) return;
     auto& b = static_cast<Button&>(*best->widget.Get());

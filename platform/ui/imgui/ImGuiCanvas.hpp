@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -70,12 +71,23 @@ class ImGuiCanvas {
         Ref<Component> widget;
         glm::vec2 centre{0.f}, size{0.f};
         enum class Kind { Button, Slider, Stick, TouchButton, Blocker } kind = Kind::Button;
-        int panel = -1;  // the open panel it lies in: that panel's place in targets(), or -1
+        int panel = -1;  // the open panel it lies in: its place in the visiting order, or -1
+        int layer = 0;  // sorting order: a higher layer lies over a lower one
         bool Contains(glm::vec2 p) const {
             return std::abs(p.x - centre.x) <= size.x * 0.5f &&
                    std::abs(p.y - centre.y) <= size.y * 0.5f;
         }
     };
+    // What the last frame drew, in drawing order: labels (text) and pictures (sprite), each with
+    // its box on the canvas and its layer; `marker` tells an arrow's or its label from the rest.
+    struct Drawn {
+        std::string text, sprite;
+        glm::vec2 centre{0.f}, size{0.f};
+        int layer = 0;
+        bool marker = false;
+    };
+    const std::vector<Drawn>& drawn() const { return drawn_; }
+
     // The hit areas of the last drawn frame, in drawing order (the last is on top).
     const std::vector<Target>& targets() const { return targets_; }
     // Whether the pointer can reach the target: no panel drawn later covers its middle.
@@ -83,6 +95,12 @@ class ImGuiCanvas {
 
   private:
     struct Item;
+    // Shapes drawn in the font's atlas beside the glyphs (a disk, an arrow's body and rim): each
+    // is then one quad, where its triangles would cost a software renderer far more.
+    struct Stamp {
+        glm::vec2 uv0{0.f}, uv1{0.f};
+        bool ready = false;
+    };
     // shift: how far the fallback layout moved this object from its own place; area: the
     // canvas rectangle (centre, size) its children without places are laid out in.
     void Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::vec2 areaCentre,
@@ -94,6 +112,14 @@ class ImGuiCanvas {
     void DrawItem(ImDrawList& dl, const Item& item);
     // The full-screen ad the ad stand-in shows: a card that says so, with the seconds left.
     void DrawAdCard(ImDrawList& dl, const AdSdk& ads);
+    // A stamp as a quad of window points: centre, its half extents along the stamp's right and
+    // down, and a colour that tints its white.
+    void DrawStamp(ImDrawList& dl, const Stamp& stamp, glm::vec2 centre, glm::vec2 right,
+                   glm::vec2 down, unsigned color) const;
+    // A label's box on the canvas (centre, size).
+    std::pair<glm::vec2, glm::vec2> LabelBox(const Item& label) const;
+    // Markers (an arrow with its labels) kept inside the canvas and clear of one another.
+    void Declutter(std::vector<Item>& items) const;
     void DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 centre, float size,
                    unsigned color, float alpha, float maxWidth = 0.f);
     const Target* Hit(glm::vec2 at) const;
@@ -101,12 +127,16 @@ class ImGuiCanvas {
 
     bool ready_ = false;
     ImFont* font_ = nullptr;
+    Stamp disk_, arrowBody_, arrowRim_;
     Mapping mapping_;
     std::vector<Item>* items_ = nullptr;
     std::vector<Target> targets_;
     int panel_ = -1;  // while visiting: the innermost open panel's place in targets_
+    std::vector<Drawn> drawn_;
     std::vector<GameObject*> roots_;
     std::unordered_set<uint64_t> warned_;  // objects already logged as not placeable
+    int layer_ = 0;                        // the sorting order of the subtree being visited
+    int marker_ = -1;                      // the arrow item the labels being visited belong to
 
     // What the pointer holds.
     enum class Held { None, Button, Slider, Stick, TouchButton } held_ = Held::None;

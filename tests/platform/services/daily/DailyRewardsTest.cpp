@@ -385,4 +385,29 @@ TEST(DailyRewardTileTest, RefreshShowsAndHidesTheClaimedMark) {
     }
 }
 
+// Today's mark follows the available flag at every refresh, whatever it showed before; a tile
+// without one refreshes its claimed mark alone.
+TEST(DailyRewardTileTest, RefreshShowsTodaysMarkExactlyWhileAvailable) {
+    testing_support::TestWorld tw;
+    for (const bool before : {false, true})
+        for (const bool available : {false, true}) {
+            SCOPED_TRACE(testing::Message() << before << available);
+            auto& tile =
+                testing_support::MakeObject("Day").AddComponent<platform::DailyRewardTile>();
+            platform::GameObject& today = testing_support::MakeObject("Today", &tile.transform());
+            today.SetActive(before);
+            tile.availableMark = today;
+            tile.available = available;
+            tile.Refresh();
+            EXPECT_EQ(today.activeSelf(), available);
+        }
+    auto& bare = testing_support::MakeObject("Day").AddComponent<platform::DailyRewardTile>();
+    platform::GameObject& mark = testing_support::MakeObject("Claimed", &bare.transform());
+    mark.SetActive(false);
+    bare.claimedMark = mark;
+    bare.claimed = true;
+    bare.Refresh();
+    EXPECT_TRUE(mark.activeSelf());
+}
+
 }  // namespace

@@ -1,0 +1,660 @@
+// What the window's screens say and where they put it (under Xvfb in CI): radar markers that keep
+// apart, open panels over the screens beneath them, a name or an icon on every figure and control,
+// one sound switch, the daily reward's marks, the garage's dinosaurs told apart, the loader's
+// picture, the fullscreen switch and the loop's pacing. The frames are kept as PNG artefacts.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Desktop.hpp"
+#include "data/Loader.hpp"
+#include "data/Scenes.hpp"
+#include "data/ScreenLayout.hpp"
+#include "menus/CarGarageHandler.hpp"
+#include "menus/MenuManager.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/SkinnedMeshRenderer.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/storage/SaveKit.hpp"
+#include "platform/storage/StorageModule.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/StyledText.hpp"
+#include "platform/window/FrontEnd.hpp"
+#include "platform/window/Png.hpp"
+#include "player/RadarManger.hpp"
+#include "tests/desktop/XWindowSize.hpp"
+
+namespace {
+
+using platform::FrontEnd;
+using platform::GameObject;
+using platform::ImGuiCanvas;
+using platform::World;
+using Drawn = ImGuiCanvas::Drawn;
+
+struct Picture {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    glm::ivec3 At(int x, int y) const {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+std::filesystem::path ArtefactDir() {
+    const char* dir = std::getenv("DG_ARTEFACTS");
+    std::filesystem::path p =
+        dir && *dir ? dir : std::filesystem::temp_directory_path() / "dinogame-artefacts";
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+bool Overlap(glm::vec2 ac, glm::vec2 as, glm::vec2 bc, glm::vec2 bs) {
+    const glm::vec2 d = glm::abs(ac - bc), room = (as + bs) * 0.5f;
+    return d.x < room.x && d.y < room.y;
+}
+
+bool Inside(glm::vec2 point, glm::vec2 c, glm::vec2 size) {
+    const glm::vec2 d = glm::abs(point - c);
+    return d.x <= size.x * 0.5f && d.y <= size.y * 0.5f;
+}
+
+// Marker labels (the radar's distances): none over another, each inside the canvas.
+void ExpectMarkersApart(const std::vector<Drawn>& drawn, const std::string& where) {
+    std::vector<const Drawn*> labels;
+    for (const Drawn& d : drawn)
+        if (d.marker && !d.text.empty()) labels.push_back(&d);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Drawn& a = *labels[i];
+        EXPECT_GE(a.centre.x - a.size.x * 0.5f, 0.f) << where << ": " << a.text;
+        EXPECT_LE(a.centre.x + a.size.x * 0.5f, 1280.f) << where << ": " << a.text;
+        EXPECT_GE(a.centre.y - a.size.y * 0.5f, 0.f) << where << ": " << a.text;
+        EXPECT_LE(a.centre.y + a.size.y * 0.5f, 720.f) << where << ": " << a.text;
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(Overlap(a.centre, a.size, labels[j]->centre, labels[j]->size))
+                << where << ": " << a.text << " over " << labels[j]->text;
+    }
+}
+
+// The windowed game from an empty store, driven by SDL events as a player drives it.
+class ScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dinogame-screens-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        platform::Prefs::Open(dir_ / platform::Prefs::kFileName);
+        platform::SaveKit::Open(dir_ / platform::SaveKit::kFileName);
+        FrontEnd::Settings s;
+        s.vsync = false;
+        s.audio = false;
+        std::string why;
+        ASSERT_TRUE(front_.Open(s, why)) << why;
+        world_ = std::make_unique<World>();
+        world_->Module<platform::StorageModule>();
+        game::data::RegisterScenes(*world_);
+        front_.Attach(*world_);
+    }
+    void TearDown() override {
+        if (world_) front_.Detach(*world_);
+        world_.reset();
+        platform::SaveKit::Close();
+        platform::Prefs::Close();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            front_.HandleEvents(*world_);
+            world_->Frame(1.f / 60.f);
+        }
+    }
+    Picture Shot(const std::string& name) {
+        Picture p;
+        front_.Render(*world_, &p.rgb, &p.width, &p.height);
+        platform::WritePng(ArtefactDir() / name, p.rgb, p.width, p.height);
+        return p;
+    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void Key(SDL_Scancode sc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = sc;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        Push(e);
+    }
+    // A key works the buttons of the screen last drawn, as a player sees it.
+    void Tap(SDL_Scancode sc) {
+        front_.Render(*world_);
+        Key(sc, true);
+        Frames(1);
+        Key(sc, false);
+        Frames(2);
+    }
+    // A click where the last drawn frame shows the named button.
+    void ClickButton(const std::string& name) {
+        front_.Render(*world_);
+        const ImGuiCanvas::Target* t = Shown(name);
+        ASSERT_NE(t, nullptr) << name << " is not on the screen";
+        const glm::vec2 w = front_.CanvasMapping().ToWindow(t->centre);
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(w.x);
+            e.button.y = static_cast<int>(w.y);
+            Push(e);
+            Frames(1);
+        }
+        Frames(2);
+    }
+    // The reachable button of that name on the last drawn frame.
+    const ImGuiCanvas::Target* Shown(const std::string& name) {
+        for (const auto& t : front_.canvas().targets())
+            if (t.kind == ImGuiCanvas::Target::Kind::Button && t.widget &&
+                t.widget->gameObject().name() == name && front_.canvas().Reachable(t))
+                return &t;
+        return nullptr;
+    }
+    void UntilMainScene() {
+        world_->LoadSceneNow(world_->firstSceneIndex());
+        for (int i = 0; i < 600 && world_->activeSceneIndex() != game::data::kMainScene; ++i)
+            Frames(1);
+        ASSERT_EQ(world_->activeSceneIndex(), game::data::kMainScene);
+        Frames(3);
+    }
+    GameObject* Find(std::string_view path) {
+        std::vector<GameObject*> roots;
+        world_->RootObjects(roots);
+        size_t slash = path.find('/');
+        GameObject* at = nullptr;
+        for (GameObject* r : roots)
+            if (r->name() == path.substr(0, slash)) at = r;
+        while (at && slash != std::string_view::npos) {
+            path.remove_prefix(slash + 1);
+            slash = path.find('/');
+            platform::Transform* child = at->transform().Find(path.substr(0, slash));
+            at = child ? &child->gameObject() : nullptr;
+        }
+        return at;
+    }
+    const std::vector<Drawn>& DrawnNow() {
+        front_.Render(*world_);
+        return front_.canvas().drawn();
+    }
+    // The drawn label with this text, if one is.
+    const ImGuiCanvas::Drawn* Label(const std::string& text) {
+        for (const ImGuiCanvas::Drawn& d : front_.canvas().drawn())
+            if (d.text == text && d.sprite.empty()) return &d;
+        return nullptr;
+    }
+    glm::vec2 Place(const char* path) {
+        const auto p = game::data::ScreenPlace(path);
+        EXPECT_TRUE(p.has_value()) << path;
+        return p.value_or(glm::vec2(0.f));
+    }
+
+    // Every open panel (a picture that takes the pointer) of a layer above 0 lies over what the
+    // screens beneath it draw: nothing of a lower layer is drawn over its picture, and no button
+    // beneath it answers through it.
+    void ExpectPanelsOnTop(const std::string& where) {
+        const auto& drawn = DrawnNow();
+        const auto& targets = front_.canvas().targets();
+        int panels = 0;
+        for (const auto& t : targets) {
+            if (t.kind != ImGuiCanvas::Target::Kind::Blocker || t.layer <= 0) continue;
+            ++panels;
+            // Its picture among the drawn things.
+            size_t at = drawn.size();
+            for (size_t i = 0; i < drawn.size(); ++i)
+                if (drawn[i].text.empty() && drawn[i].layer == t.layer &&
+                    drawn[i].centre == t.centre && drawn[i].size == t.size)
+                    at = i;
+            ASSERT_LT(at, drawn.size()) << where << ": panel picture not drawn";
+            for (size_t i = at + 1; i < drawn.size(); ++i)
+                if (Overlap(drawn[i].centre, drawn[i].size, t.centre, t.size * 0.98f)) {
+                    EXPECT_GE(drawn[i].layer, t.layer)
+                        << where << ": " << drawn[i].text << drawn[i].sprite << " over "
+                        << t.widget->gameObject().name();
+                }
+            for (const auto& b : targets)
+                if (b.kind == ImGuiCanvas::Target::Kind::Button && b.layer < t.layer &&
+                    Inside(b.centre, t.centre, t.size)) {
+                    EXPECT_FALSE(front_.canvas().Reachable(b))
+                        << where << ": " << b.widget->gameObject().name() << " through "
+                        << t.widget->gameObject().name();
+                }
+        }
+        EXPECT_GT(panels, 0) << where << ": no open panel";
+    }
+
+    FrontEnd front_;
+    std::unique_ptr<World> world_;
+    std::filesystem::path dir_;
+};
+
+// A small canvas of markers (an arrow with its distance), as the radar makes them, crowded at
+// the left edge and near a screen label: the nearest of a crowded spot keeps it, the others go,
+// labels stay inside the canvas, and a marker's label gives way to the screen's own.
+TEST_F(ScreensTest, MarkersAtACrowdedEdgeKeepTheNearestAndStayApart) {
+    GameObject& radar = world_->CreateObject("Radar");
+    radar.AddComponent<platform::Canvas>();
+    auto marker = [&](glm::vec2 at, const std::string& label) {
+        GameObject& arrow = world_->CreateObject("Arrow", &radar.transform());
+        arrow.transform().SetPosition({at.x, at.y, 0.f});
+        auto& image = arrow.AddComponent<platform::Image>();
+        image.sprite = platform::Sprite{"ArrowPrey"};
+        image.size = {30.f, 30.f};
+        GameObject& text = world_->CreateObject("DistanceText", &arrow.transform());
+        text.transform().SetLocalPosition({0.f, -5.f, 0.f});
+        auto& t = text.AddComponent<platform::StyledText>();
+        t.text = label;
+        t.fontSize = 20.f;
+    };
+    // Five at one spot of the left edge, the nearest in the middle of the list.
+    for (const char* d : {"90M", "64M", "12M", "105M", "33M"}) marker({15.f, 300.f}, d);
+    marker({15.f, 600.f}, "47M");   // alone higher up the edge
+    marker({640.f, 15.f}, "58M");   // on the bottom edge, its label half off the canvas
+    marker({400.f, 500.f}, "20M");  // on the screen's own label
+    GameObject& own = world_->CreateObject("ScoreText");
+    own.transform().SetPosition({400.f, 495.f, 0.f});
+    own.AddComponent<platform::StyledText>().text = "Score 1200";
+
+    const auto& drawn = DrawnNow();
+    ExpectMarkersApart(drawn, "fixture");
+    std::vector<std::string> labels, arrows;
+    for (const auto& d : drawn) {
+        if (d.marker && !d.text.empty()) labels.push_back(d.text);
+        if (d.marker && d.sprite == "ArrowPrey") arrows.push_back(d.sprite);
+    }
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"12M", "47M", "58M"}));
+    EXPECT_EQ(arrows.size(), 4u) << "the crowded spot keeps one arrow; the one by the label stays";
+    ASSERT_NE(Label("Score 1200"), nullptr);
+    Shot("markers-fixture.png");
+}
+
+// A panel that overrides the sorting is drawn over what the hierarchy puts after it, and the
+// buttons under it do not answer; without the override the later button lies on top.
+TEST_F(ScreensTest, APanelOfAHigherLayerLiesOverWhatComesAfterIt) {
+    GameObject& panel = world_->CreateObject("Panel");
+    panel.transform().SetPosition({640.f, 360.f, 0.f});
+    panel.AddComponent<platform::Image>().size = {400.f, 300.f};
+    GameObject& close = world_->CreateObject("CloseButton", &panel.transform());
+    close.transform().SetPosition({640.f, 300.f, 0.f});
+    close.AddComponent<platform::Button>().size = {160.f, 60.f};
+    GameObject& later = world_->CreateObject("PlayButton");
+    later.transform().SetPosition({640.f, 300.f, 0.f});
+    later.AddComponent<platform::Button>().size = {300.f, 90.f};
+
+    DrawnNow();
+    EXPECT_NE(Shown("PlayButton"), nullptr) << "same layer: the later one is on top";
+    EXPECT_EQ(Shown("CloseButton"), nullptr);
+
+    auto& sorting = panel.AddComponent<platform::Canvas>();
+    sorting.overrideSorting = true;
+    sorting.sortingOrder = 10;
+    const auto& drawn = DrawnNow();
+    EXPECT_NE(Shown("CloseButton"), nullptr);
+    EXPECT_EQ(Shown("PlayButton"), nullptr);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().layer, 10) << "the panel's own widgets come last";
+    EXPECT_EQ(drawn.front().sprite, "PlayButton");
+}
+
+// The menu's settings, the garage's short-balance pop-up, the daily reward and the pause panel
+// in a run: each over everything of the screens beneath it, the menu's balances never under a
+// panel.
+TEST_F(ScreensTest, OpenPanelsLieOverTheScreensBeneathThem) {
+    platform::Prefs::SetInt("TutorialCompleted", 0);  // the first run's tutorial box shows
+    UntilMainScene();
+    ClickButton("SettingsButton");
+    ExpectPanelsOnTop("settings");
+    EXPECT_NE(Shown("CloseButton"), nullptr) << "the settings panel's close button";
+    Shot("panel-settings.png");
+    ClickButton("CloseButton");
+
+    ClickButton("DailyRewardButton");
+    Frames(30);
+    ExpectPanelsOnTop("daily reward");
+    const auto& drawn = DrawnNow();
+    for (const char* balance : {"MenuContent/Canvas/CoinsText", "MenuContent/Canvas/GemsText"}) {
+        const glm::vec2 at = Place(balance);
+        for (const auto& t : front_.canvas().targets())
+            if (t.kind == ImGuiCanvas::Target::Kind::Blocker) {
+                EXPECT_FALSE(Inside(at, t.centre, t.size))
+                    << balance << " under " << t.widget->gameObject().name();
+            }
+    }
+    (void)drawn;
+    Shot("panel-daily.png");
+    ClickButton("BackButton");
+    Frames(30);
+
+    ClickButton("PlayButton");  // the garage
+    ClickButton("NextButton");  // a locked dinosaur, more than an empty wallet pays
+    Frames(20);
+    ClickButton("ButtonUnlock");
+    ASSERT_TRUE(Find("MenuContent/Canvas/GaragePanel/PanelLessCash")->activeInHierarchy());
+    ExpectPanelsOnTop("not enough coins");
+    EXPECT_EQ(Shown("TurnLeftButton"), nullptr);
+    EXPECT_EQ(Shown("TurnRightButton"), nullptr);
+    Shot("panel-less-cash.png");
+    ClickButton("CloseButton");
+    ClickButton("PrevButton");
+    Frames(20);
+
+    ClickButton("ButtonPlay");
+    Frames(120);
+    if (GameObject* banner = Find("GameContent/HUD/MissionBanner")) banner->SetActive(true);
+    ASSERT_NE(game::RadarManger::instance.Get(), nullptr);
+    Frames(2);
+    ExpectMarkersApart(DrawnNow(), "run");
+    Shot("run-markers.png");
+    ClickButton("PauseButton");
+    ASSERT_TRUE(Find("GameContent/HUD/PausePanel")->activeInHierarchy());
+    ExpectPanelsOnTop("pause");
+    ExpectMarkersApart(DrawnNow(), "pause");
+    for (const char* way : {"ResumeButton", "MainMenuButton", "ReplayButton", "NextButton"})
+        EXPECT_NE(Shown(way), nullptr) << way;
+    Shot("panel-pause.png");
+}
+
+// Every figure, bar and control of the menu, the upgrade screen, the settings, the shop and the
+// HUD says what it is, by a caption beside it or an icon.
+TEST_F(ScreensTest, FiguresAndControlsCarryNames) {
+    UntilMainScene();
+    DrawnNow();
+    auto iconLeftOf = [&](const char* sprite, const char* figure) {
+        const glm::vec2 at = Place(figure);
+        for (const ImGuiCanvas::Drawn& d : front_.canvas().drawn())
+            if (d.sprite == sprite && std::abs(d.centre.y - at.y) < 12.f && d.centre.x < at.x &&
+                d.centre.x > at.x - 110.f)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(iconLeftOf("Coin", "MenuContent/Canvas/CoinsText"));
+    EXPECT_TRUE(iconLeftOf("Gem", "MenuContent/Canvas/GemsText"));
+    EXPECT_TRUE(iconLeftOf("Cash", "MenuContent/Canvas/CashTotalText"));
+    Shot("names-menu.png");
+    // A caption on the row of a bar or a switch, left of it.
+    auto captionOnRow = [&](const std::string& text, const char* figure) {
+        const glm::vec2 at = Place(figure);
+        const ImGuiCanvas::Drawn* d = Label(text);
+        EXPECT_NE(d, nullptr) << text;
+        if (!d) return;
+        EXPECT_NEAR(d->centre.y, at.y, 6.f) << text;
+        EXPECT_LT(d->centre.x + d->size.x * 0.5f, at.x) << text;
+    };
+
+    // The dinosaur's card: what it eats, in words.
+    ClickButton("InfoButton");
+    Frames(30);
+    DrawnNow();
+    captionOnRow("Eats", "MenuContent/Canvas/InfoPanel/InfoPaneliner/EatsImage");
+    EXPECT_NE(Label("Prey, small dinosaurs"), nullptr);
+    Shot("names-info.png");
+    ClickButton("BackButton");
+    Frames(30);
+
+    ClickButton("UpgradeButton");
+    Frames(30);
+    DrawnNow();
+    const std::string bars = "MenuContent/Canvas/InfoPanel/UpdatesPanel/";
+    for (const char* row : {"Bite", "Speed", "Boost", "Radar"}) {
+        SCOPED_TRACE(row);
+        captionOnRow(row, (bars + row + "Bar").c_str());
+        // The price on its buy button goes with a coin.
+        const glm::vec2 buy = Place((bars + row + "BuyButton").c_str());
+        bool coin = false;
+        for (const ImGuiCanvas::Drawn& d : front_.canvas().drawn())
+            coin = coin || (d.sprite == "Coin" && Inside(d.centre, buy, {170.f, 56.f}));
+        EXPECT_TRUE(coin);
+    }
+    captionOnRow("Level", (bars + "LevelBar").c_str());
+    captionOnRow("To MAX", (bars + "LevelSlider").c_str());
+    Shot("names-upgrades.png");
+    ClickButton("BackButton");
+    Frames(30);
+
+    ClickButton("SettingsButton");
+    DrawnNow();
+    captionOnRow("Notifications", "MenuContent/Canvas/SettingsPanel/PushNotificationsSlider");
+    captionOnRow("Sound", "MenuContent/Canvas/SettingsPanel/SoundSlider");
+    captionOnRow("Music volume", "MenuContent/Canvas/SettingsPanel/MusicSlider");
+    ClickButton("CloseButton");
+
+    // Each of the shop's tabs shows what it offers, not just a name.
+    ClickButton("ShopButton");
+    for (const auto& [tab, icon] : {std::pair{"GemsTab", "Gem"}, std::pair{"CoinsTab", "Coin"}}) {
+        SCOPED_TRACE(tab);
+        ClickButton(tab);
+        DrawnNow();
+        EXPECT_NE(Shown("WatchAdButton"), nullptr);
+        bool shown = false;
+        for (const ImGuiCanvas::Drawn& d : front_.canvas().drawn())
+            shown = shown || (d.sprite == icon && d.size.x >= 64.f);
+        EXPECT_TRUE(shown);
+        Shot(std::string("names-shop-") + tab + ".png");
+    }
+    ClickButton("ForYouTab");
+    DrawnNow();
+    EXPECT_NE(Label("Hunt prey, beat the mission monsters, outlive your best time."), nullptr);
+    ClickButton("BackButton");
+
+    // In a run: the coins of the run go with a coin.
+    ClickButton("PlayButton");
+    ClickButton("ButtonPlay");
+    Frames(30);
+    DrawnNow();
+    EXPECT_TRUE(iconLeftOf("Coin", "GameContent/HUD/Mainpanel/CashText"));
+    Shot("names-run.png");
+}
+
+// The menu shows one sound switch, saying the state it holds; a press flips it and what it says.
+TEST_F(ScreensTest, TheMenuShowsOneSoundSwitchWithItsState) {
+    UntilMainScene();
+    auto shownSwitches = [&] {
+        DrawnNow();
+        std::vector<std::string> out;
+        for (const char* name : {"SoundOffButton", "SoundOnButton", "SoundButton"})
+            if (Shown(name)) out.emplace_back(name);
+        return out;
+    };
+    EXPECT_EQ(shownSwitches(), std::vector<std::string>{"SoundOffButton"});
+    EXPECT_NE(Label("Sound: on"), nullptr);
+    EXPECT_EQ(Label("Sound: off"), nullptr);
+    ClickButton("SoundOffButton");
+    EXPECT_EQ(shownSwitches(), std::vector<std::string>{"SoundOnButton"});
+    EXPECT_NE(Label("Sound: off"), nullptr);
+    EXPECT_EQ(Label("Sound: on"), nullptr);
+    Shot("sound-off.png");
+    ClickButton("SoundOnButton");
+    EXPECT_EQ(shownSwitches(), std::vector<std::string>{"SoundOffButton"});
+}
+
+// The daily reward's tiles: today's marked until it is claimed, then marked claimed, with the
+// countdown to the next day on the panel and the menu.
+TEST_F(ScreensTest, TheDailyRewardMarksTodayAndTheClaimedDays) {
+    UntilMainScene();
+    ClickButton("DailyRewardButton");
+    Frames(2);
+    DrawnNow();
+    auto tileOf = [&](const ImGuiCanvas::Drawn& mark) {
+        for (int day = 1; day <= 7; ++day)
+            if (const ImGuiCanvas::Drawn* title = Label("Day " + std::to_string(day));
+                title && std::abs(mark.centre.x - title->centre.x) < 64.f)
+                return day;
+        return 0;
+    };
+    auto marked = [&](const std::string& text) {
+        std::vector<int> days;
+        for (const ImGuiCanvas::Drawn& d : front_.canvas().drawn())
+            if (d.text == text && d.sprite.empty()) days.push_back(tileOf(d));
+        return days;
+    };
+    EXPECT_EQ(marked("TODAY"), std::vector<int>{1});
+    EXPECT_TRUE(marked("CLAIMED").empty());
+    Shot("daily-today.png");
+    ClickButton("ClaimButton");
+    Frames(3 * 60);  // the panel closes a moment after the prize
+    DrawnNow();
+    EXPECT_NE(Label("until the next reward"), nullptr) << "the menu's countdown says what it is";
+    ClickButton("DailyRewardButton");
+    Frames(2);
+    DrawnNow();
+    EXPECT_EQ(marked("CLAIMED"), std::vector<int>{1});
+    EXPECT_TRUE(marked("TODAY").empty());
+    bool countdown = false;
+    for (const ImGuiCanvas::Drawn& d : front_.canvas().drawn())
+        countdown = countdown || d.text.rfind("Return in ", 0) == 0;
+    EXPECT_TRUE(countdown) << "the waiting countdown";
+    Shot("daily-claimed.png");
+}
+
+// Each of the twelve dinosaurs on the garage's stage: its own colour or its own size, the later
+// ones bigger, none two alike.
+TEST_F(ScreensTest, EachDinosaurOfTheGarageLooksItsOwn) {
+    UntilMainScene();
+    ClickButton("PlayButton");
+    struct Look {
+        glm::vec3 colour{0.f};
+        float height = 0.f;
+    };
+    std::vector<Look> looks;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) ClickButton("Thumb" + std::to_string(i));
+        Frames(45);  // walked in to the middle of the stage
+        game::CarGarageHandler* garage = game::CarGarageHandler::instance.Get();
+        ASSERT_NE(garage, nullptr);
+        ASSERT_EQ(garage->current, i);
+        GameObject* model = garage->carlist[static_cast<size_t>(i)].Car.Get();
+        ASSERT_NE(model, nullptr);
+        auto* body = model->GetComponentInChildren<platform::SkinnedMeshRenderer>();
+        ASSERT_NE(body, nullptr);
+        const Picture with = Shot("garage-dino" + std::to_string(i) + ".png");
+        body->SetEnabled(false);
+        Picture without;
+        front_.Render(*world_, &without.rgb, &without.width, &without.height);
+        body->SetEnabled(true);
+        Look look;
+        int count = 0, top = with.height, bottom = 0;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = with.width / 4; x < 3 * with.width / 4; ++x) {
+                const glm::ivec3 d = glm::abs(with.At(x, y) - without.At(x, y));
+                if (d.r + d.g + d.b <= 30) continue;
+                look.colour += glm::vec3(with.At(x, y));
+                ++count;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GT(count, 500) << "the dinosaur is on the stage";
+        look.colour /= static_cast<float>(count);
+        look.height = static_cast<float>(bottom - top);
+        looks.push_back(look);
+    }
+    EXPECT_GT(looks.back().height, 1.8f * looks.front().height) << "the giants are bigger";
+    for (size_t a = 0; a < looks.size(); ++a)
+        for (size_t b = a + 1; b < looks.size(); ++b) {
+            const glm::vec3 d = glm::abs(looks[a].colour - looks[b].colour);
+            const float size = std::abs(looks[a].height - looks[b].height) /
+                               std::max(looks[a].height, looks[b].height);
+            EXPECT_TRUE(d.r + d.g + d.b > 40.f || size > 0.15f)
+                << a << " and " << b << " look alike";
+        }
+}
+
+// The loader's pictures are scenes of the game (its dinosaurs drawn in 3D), under the game's
+// name, with the wait's bar.
+TEST_F(ScreensTest, TheLoaderShowsThePicturesOfTheGameAndItsName) {
+    world_->LoadSceneNow(game::data::kLoaderScene);
+    Frames(2);
+    for (const char* name : game::data::kLoadingPictures) {
+        SCOPED_TRACE(name);
+        for (const char* other : game::data::kLoadingPictures)
+            if (GameObject* p = Find(std::string("LoaderCanvas/LoadingScreen/") + other))
+                p->SetActive(std::string_view(other) == name);
+        Frames(1);
+        const auto& drawn = DrawnNow();
+        EXPECT_GE(front_.renderer().stats().creatures, 2) << "dinosaurs in the picture";
+        for (const ImGuiCanvas::Drawn& d : drawn)
+            EXPECT_FALSE(d.size.x >= 1200.f && d.size.y >= 700.f)
+                << "a flat picture over the whole screen: " << d.sprite;
+        const ImGuiCanvas::Drawn* title = Label(game::data::kGameTitle);
+        ASSERT_NE(title, nullptr);
+        EXPECT_GT(title->centre.y, 500.f);
+        Shot(std::string("loader-") + name + ".png");
+    }
+}
+
+// Without a window manager nobody resizes the window for a fullscreen switch: every switch still
+// lays the canvas out for the window the drawing goes to, and back out restores its size.
+TEST_F(ScreensTest, FullscreenLaysTheCanvasOutForTheWindowItGets) {
+    world_->LoadSceneNow(game::data::kLoaderScene);
+    glm::ivec2 real;
+    if (!XWindowSize(front_.window(), real)) GTEST_SKIP() << "not an X11 window";
+    SDL_SetWindowSize(front_.window(), 800, 450);
+    Frames(3);
+    auto laidOut = [&](const char* when, glm::ivec2 expected) {
+        Frames(3);
+        Picture p = Shot(std::string("fullscreen-") + when + ".png");
+        ASSERT_TRUE(XWindowSize(front_.window(), real));
+        EXPECT_EQ(real, expected) << when;
+        EXPECT_EQ(front_.drawableSize(), real) << when << ": the drawing fits the window";
+        EXPECT_EQ(glm::ivec2(p.width, p.height), real) << when;
+        const ImGuiCanvas::Mapping m = front_.CanvasMapping();
+        EXPECT_LE(m.offset.x * 2.f + 1280.f * m.scale, static_cast<float>(real.x) + 1.f) << when;
+        EXPECT_LE(m.offset.y * 2.f + 720.f * m.scale, static_cast<float>(real.y) + 1.f) << when;
+    };
+    laidOut("windowed", {800, 450});
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    for (int round = 0; round < 2; ++round) {
+        front_.ToggleFullscreen();
+        ASSERT_TRUE(front_.fullscreen());
+        laidOut("fullscreen", {display.w, display.h});
+        front_.ToggleFullscreen();
+        ASSERT_FALSE(front_.fullscreen());
+        laidOut("back", {800, 450});
+    }
+}
+
+// Without vsync the window's loop draws a picture only for a game frame and waits between them.
+TEST(ScreensLoopTest, DrawsNoMorePicturesThanGameFrames) {
+    if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dinogame-screens-loop-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    app::Options o;
+    o.dataDir = dir;
+    o.seconds = 1.0;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunWindow(o, out, err), 0) << err.str();
+    const std::string text = out.str();
+    const std::string head = "dinogame: ran 60 frames in the window (";
+    const size_t at = text.find(head);
+    ASSERT_NE(at, std::string::npos) << text;
+    const int drawn = std::atoi(text.c_str() + at + head.size());
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, 60) << text;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
