@@ -38,16 +38,18 @@ int RunWindow(const Options& options, std::ostream& out, std::ostream& err) {
         platform::Log::Error("dinogame: " + *error);
         return 2;
     }
+    // The data folder first: a launch refused for a folder in use opens no window at all.
+    int status = 1;
+    const std::optional<std::filesystem::path> dir = OpenStores(options, out, status);
+    if (!dir) return status;
+
     platform::FrontEnd front;
     std::string why;
     if (!front.Open(platform::FrontEnd::Settings{}, why)) {
         err << "dinogame: the window cannot open (" << why << "); playing headless\n";
+        if (!CloseStores(*dir, out)) return 1;
         return Run(options, out);
     }
-
-    int status = 1;
-    const std::optional<std::filesystem::path> dir = OpenStores(options, out, status);
-    if (!dir) return status;
 
     gStop = false;
     auto oldInt = std::signal(SIGINT, OnSignal);

@@ -137,6 +137,7 @@ bool FrontEnd::Open(const Settings& s, std::string& error) {
         error = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
+    ++windowsCreated_;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();

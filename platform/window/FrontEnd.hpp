@@ -43,6 +43,8 @@ class FrontEnd : public InputSource {
     static bool DisplayPresent();
     // False with a reason when the window, the context or a back end cannot start.
     bool Open(const Settings& settings, std::string& error);
+    // How many windows this process has created (a refused launch creates none).
+    static int windowsCreated() { return windowsCreated_; }
 
     // Becomes the world's input source; the world's screen keeps the game's 1280x720 canvas,
     // which the window shows scaled to fit.
@@ -86,6 +88,7 @@ class FrontEnd : public InputSource {
     void PadButton(World& world, int button, bool down);
 
     SDL_Window* window_ = nullptr;
+    static inline int windowsCreated_ = 0;
     void* context_ = nullptr;
     bool videoStarted_ = false;
     bool fullscreen_ = false;

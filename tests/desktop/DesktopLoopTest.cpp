@@ -50,7 +50,9 @@ TEST(DesktopLoopTest, AFolderAnotherLaunchUsesIsRefusedWithStatus2) {
     o.seconds = 0.5;
     platform::LogCapture log;
     std::ostringstream out, err;
+    const int windows = platform::FrontEnd::windowsCreated();
     EXPECT_EQ(app::RunWindow(o, out, err), 2);  // in the window, or headless without a display
+    EXPECT_EQ(platform::FrontEnd::windowsCreated(), windows) << "refused before any window opens";
     EXPECT_EQ(log.Texts(platform::LogLevel::Error).size(), 1u);
     EXPECT_EQ(out.str().find("dinogame: store"), std::string::npos) << out.str();
     EXPECT_FALSE(std::filesystem::exists(dir / platform::Prefs::kFileName));
