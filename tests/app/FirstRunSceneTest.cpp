@@ -42,24 +42,6 @@ class FirstRunSceneTest : public app_test::MainSceneFixture {
     FirstRunSceneTest() { tw->Module<platform::InputModule>().SetSource(&input); }
     ~FirstRunSceneTest() override { tw->Module<platform::InputModule>().SetSource(nullptr); }
 
-    // Into play with dinosaur `index`, until its dinosaur has started.
-    GameObject& Spawn(int index = 0) {
-        Load();
-        game::PlayerManager::instance->SetPlayerLevel(index);
-        tw.Frame();
-        EXPECT_TRUE(game::data::PressPlay(tw.world()));
-        for (int i = 0; i < 10; ++i) {
-            tw.Frame();
-            game::PlayerSpawner* s = game::PlayerSpawner::instance.Get();
-            if (s && s->currentPlayer &&
-                s->currentPlayer->GetComponent<game::RexController>()->started())
-                return *s->currentPlayer;
-        }
-        ADD_FAILURE() << "no dinosaur";
-        static GameObject* none = nullptr;
-        return *none;
-    }
-    game::UIManager& Hud() { return *game::UIManager::instance; }
     // The object at `path` ('/' between names) under `root`.
     GameObject* Under(GameObject& root, std::string_view path) {
         platform::Transform* t = &root.transform();

@@ -14,6 +14,9 @@
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SaveKit.hpp"
+#include "player/PlayerSpawner.hpp"
+#include "player/RexController.hpp"
+#include "run/UIManager.hpp"
 #include "state/PlayerManager.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -54,6 +57,25 @@ class MainSceneFixture : public ::testing::Test {
         ASSERT_TRUE(game::data::PressPlay(tw.world()));
         autoplay = std::make_unique<app::AutoPlay>(tw.world(), 99, huntSeconds, furtherSteps);
     }
+
+    // Plays `index` until its dinosaur has started, without the autoplay's thumb.
+    platform::GameObject& Spawn(int index = 0) {
+        Load();
+        game::PlayerManager::instance->SetPlayerLevel(index);
+        tw.Frame();
+        EXPECT_TRUE(game::data::PressPlay(tw.world()));
+        for (int i = 0; i < 10; ++i) {
+            tw.Frame();
+            game::PlayerSpawner* s = game::PlayerSpawner::instance.Get();
+            if (s && s->currentPlayer &&
+                s->currentPlayer->GetComponent<game::RexController>()->started())
+                return *s->currentPlayer;
+        }
+        ADD_FAILURE() << "no dinosaur";
+        static platform::GameObject* none = nullptr;
+        return *none;
+    }
+    game::UIManager& Hud() { return *game::UIManager::instance; }
 
     void Frame() {
         if (autoplay) autoplay->BeforeFrame();

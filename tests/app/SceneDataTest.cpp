@@ -48,24 +48,6 @@ using platform::LogLevel;
 
 class SceneDataTest : public app_test::MainSceneFixture {
   protected:
-    // Plays `index` until its dinosaur has started, without the autoplay's thumb.
-    GameObject& Spawn(int index) {
-        Load();
-        game::PlayerManager::instance->SetPlayerLevel(index);
-        tw.Frame();
-        EXPECT_TRUE(game::data::PressPlay(tw.world()));
-        for (int i = 0; i < 10; ++i) {
-            tw.Frame();
-            game::PlayerSpawner* s = game::PlayerSpawner::instance.Get();
-            if (s && s->currentPlayer &&
-                s->currentPlayer->GetComponent<game::RexController>()->started())
-                return *s->currentPlayer;
-        }
-        ADD_FAILURE() << "no dinosaur";
-        static GameObject* none = nullptr;
-        return *none;
-    }
-    game::UIManager& Hud() { return *game::UIManager::instance; }
     platform::Button& RigButton(const char* name) {
         return *Hud()
                     .TouchRig->transform()
