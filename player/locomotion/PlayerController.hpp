@@ -28,6 +28,8 @@ namespace game {
 //
 // Timers count fixed 0.02 increments (per frame, or per physics step for the wall timer), not
 // the frame time: the tuning of the jump sequence and the cling relies on those float sums.
+// Members by phase: PlayerController.cpp (state, contacts), PlayerControllerFrame.cpp,
+// PlayerControllerPhysicsStep.cpp, PlayerControllerGround.cpp and PlayerControllerWalls.cpp.
 class PlayerController : public platform::Component {
   public:
     PlayerController();
