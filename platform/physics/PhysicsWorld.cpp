@@ -23,6 +23,15 @@ namespace {
 constexpr float kContactOffset = 0.01f;  // closer than this counts as touching
 constexpr float kMaxCastLength = 1e5f;   // infinite casts stop here (Bullet works in fractions)
 constexpr float kBroadphasePad = 0.01f;  // see Cast
+// Casts shorter than this along every axis use a nearby list, taken around the first of them
+// with this margin: room for the rest of a burst of probes about one spot.
+constexpr btScalar kNearbyMaxSpan = 32;
+const btVector3 kNearbyPad(3, 6, 3);
+
+// A broadphase ray whose leaves are visited by hand.
+struct BroadphaseRay : btBroadphaseRayCallback {
+    bool process(const btBroadphaseProxy*) override { return true; }
+};
 
 // A contact copied out of Bullet, seen from the pair's lower-id collider `a`.
 struct RawContact {
@@ -277,10 +286,98 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 }  // namespace
 
+namespace {
+
+// Bullet's broadphase, counting every change to what its trees hold or to their order (a box
+// added, removed or moved in a tree, a step's rebalancing): a list taken from the trees stays
+// true while the count stands.
+class CountedBroadphase : public btDbvtBroadphase {
+  public:
+    uint64_t changes() const { return changes_; }
+
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType,
+                                   void* user, int group, int mask,
+                                   btDispatcher* dispatcher) override {
+        ++changes_;
+        return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        ++changes_;
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        // A box that still fits its node's (padded) box leaves the trees as they were; that is
+        // the common case of a body that moved a little, or a controller that only turned.
+        const auto* p = static_cast<const btDbvtProxy*>(proxy);
+        const btDbvtNode* leaf = p->leaf;
+        const btVector3 mins = leaf->volume.Mins(), maxs = leaf->volume.Maxs();
+        const bool fixed = p->stage == STAGECOUNT;
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        if (p->leaf != leaf || (p->stage == STAGECOUNT) != fixed ||
+            !(leaf->volume.Mins() == mins) || !(leaf->volume.Maxs() == maxs))
+            ++changes_;
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        ++changes_;  // moves boxes between the trees and rebalances them
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+    void resetPool(btDispatcher* dispatcher) override {
+        ++changes_;
+        btDbvtBroadphase::resetPool(dispatcher);
+    }
+
+  private:
+    uint64_t changes_ = 0;
+};
+
+// The broadphase's leaves whose boxes meet a region, in the order its ray walk meets them (the
+// moving tree, then the fixed one, each depth first, second child first): any walk of a segment
+// inside the region reaches exactly those of them whose boxes it passes, in this order.
+struct NearbyList {
+    struct Entry {
+        btVector3 mins, maxs;
+        btCollisionObject* object;
+    };
+    std::vector<Entry> entries;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    uint64_t changes = ~uint64_t{0};
+
+    // Whether the list still holds everything a walk of the box lo..hi could reach.
+    bool Covers(const btVector3& boxLo, const btVector3& boxHi, uint64_t now) const {
+        if (changes != now) return false;
+        for (int i = 0; i < 3; ++i)
+            if (!(lo[i] <= boxLo[i] && boxHi[i] <= hi[i])) return false;
+        return true;
+    }
+
+    void Gather(btDbvtBroadphase& bp, const btVector3& regionLo, const btVector3& regionHi,
+                uint64_t now) {
+        struct Collect : btDbvt::ICollide {
+            explicit Collect(std::vector<Entry>& out) : out(out) {}
+            void Process(const btDbvtNode* leaf) override {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+                out.push_back(Entry{leaf->volume.Mins(), leaf->volume.Maxs(),
+                                    static_cast<btCollisionObject*>(proxy->m_clientObject)});
+            }
+            std::vector<Entry>& out;
+        };
+        entries.clear();
+        Collect collect(entries);
+        const btDbvtVolume region = btDbvtVolume::FromMM(regionLo, regionHi);
+        for (btDbvt& tree : bp.m_sets) tree.collideTV(tree.m_root, region, collect);
+        lo = regionLo;
+        hi = regionHi;
+        changes = now;
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    CountedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.05f};  // the shape of a body with no colliders
@@ -297,6 +394,37 @@ struct PhysicsWorld::Impl {
     std::vector<SweptTouch> sweptByBodies;
     std::vector<btTransform> stepStart;  // body poses at the start of the step, by slot
     std::vector<Collider*> crossed;      // scratch of one sweep
+    NearbyList nearby;                   // what lies around the last casts
+
+    // The list for a cast along from..to that the broadphase walk would take with `ray`, or null
+    // when this one should walk (lists off, a long cast, a direction the list cannot mirror).
+    const std::vector<NearbyList::Entry>* Nearby(const btVector3& from, const btVector3& to,
+                                                 const btBroadphaseRayCallback& ray, bool on,
+                                                 PhysicsWorld::QueryCounts& counts) {
+        if (!on) return nullptr;
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        btScalar scale = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (!(hi[i] - lo[i] <= kNearbyMaxSpan)) return nullptr;
+            // Past this the walk's arithmetic may overflow, and a node's test no longer follows
+            // from its leaf's.
+            if (!(std::abs(ray.m_rayDirectionInverse[i]) <= btScalar(1e30))) return nullptr;
+            scale = std::max({scale, std::abs(lo[i]), std::abs(hi[i])});
+        }
+        // The walk's float tests may take in a box a rounding error away from the segment.
+        const btScalar slack = btScalar(0.01) + btScalar(1e-4) * scale;
+        lo -= btVector3(slack, slack, slack);
+        hi += btVector3(slack, slack, slack);
+        const uint64_t now = broadphase.changes();
+        if (!nearby.Covers(lo, hi, now)) {
+            nearby.Gather(broadphase, lo - kNearbyPad, hi + kNearbyPad, now);
+            ++counts.gathers;
+        }
+        ++counts.local;
+        return &nearby.entries;
+    }
 
     Impl() {
         // We refresh the boxes of what we move ourselves; Bullet only does the active bodies.
@@ -705,12 +833,20 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
     // Bullet's boxes around static shapes are tight and its ray test stops short of a box that
     // starts right at the ray's end: the walk goes a little further (the exact tests do not).
     const btVector3 none(0, 0, 0);
+    const btVector3& from = query.from.getOrigin();
     const btVector3 past = ToBt(origin + unitDirection * (length + kBroadphasePad));
-    WalkBroadphase(impl_->dynamics, query.from.getOrigin(), past, none, none,
-                   [&](btCollisionObject& o) {
-                       query.Visit(o);
-                       return true;
-                   });
+    BroadphaseRay ray;
+    SetUpBroadphaseRay(ray, from, past);
+    if (const auto* nearby = impl_->Nearby(from, past, ray, localQueries_, queryCounts_)) {
+        for (const NearbyList::Entry& e : *nearby)
+            if (BroadphaseRayMeets(ray, from, e.mins, e.maxs, none, none)) query.Visit(*e.object);
+    } else {
+        ++queryCounts_.walks;
+        WalkBroadphase(impl_->dynamics, from, past, none, none, [&](btCollisionObject& o) {
+            query.Visit(o);
+            return true;
+        });
+    }
     if (!query.best) return false;
     if (hit) {
         const float distance = Clamp(float(query.distance), 0.f, length);

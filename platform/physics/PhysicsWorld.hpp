@@ -58,6 +58,19 @@ class PhysicsWorld : public EngineModule {
     // Bullet's world, for the character controller's sweeps.
     btCollisionWorld& collisionWorld();
 
+    // Short casts take what lies around them from a list kept of the broadphase's boxes near the
+    // last ones, dropped whenever the broadphase changes (a collider moved, joined or left, a
+    // step), so a burst of probes in one place walks the broadphase once. They meet the same
+    // objects in the same order as a walk, so the results are the same bit for bit; off, every
+    // cast walks the broadphase.
+    void SetLocalQueries(bool on) { localQueries_ = on; }
+    struct QueryCounts {
+        uint64_t walks = 0;    // casts that walked the broadphase
+        uint64_t gathers = 0;  // lists taken
+        uint64_t local = 0;    // casts answered from a list
+    };
+    const QueryCounts& queryCounts() const { return queryCounts_; }
+
     void PhysicsStep(float dt) override;
     void SceneUnloaded() override;
     void EndFrame() override;
@@ -116,6 +129,8 @@ class PhysicsWorld : public EngineModule {
     bool collisionBusy_ = false;      // the shared collision record is in use
     std::vector<Collider*> rescale_;  // scratch: colliders whose scale changed
     RepeatedFault faults_;
+    bool localQueries_ = true;
+    QueryCounts queryCounts_;
 };
 
 }  // namespace platform

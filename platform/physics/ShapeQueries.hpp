@@ -2,6 +2,7 @@
 // capsules analytically, and sweeps see a huge box only around their path.
 #pragma once
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <glm/glm.hpp>
@@ -46,18 +47,35 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
 
 // ---------------------------------------------------------------------------------------------
 
+// The segment from..to as the broadphase's ray walk takes it: inverse direction, signs, length.
+inline void SetUpBroadphaseRay(btBroadphaseRayCallback& ray, const btVector3& from,
+                               const btVector3& to) {
+    const btVector3 d = to - from;
+    const btScalar len = d.length();
+    const btVector3 dir = len > 0 ? d / len : btVector3(1, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        ray.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+    }
+    ray.m_lambda_max = len;
+}
+
+// The walk's own test of one tree node (box mins..maxs, grown by the box lo..hi around the
+// segment), with the same arithmetic: a leaf that passes it is one the walk reaches.
+inline bool BroadphaseRayMeets(const btBroadphaseRayCallback& ray, const btVector3& from,
+                               const btVector3& mins, const btVector3& maxs, const btVector3& lo,
+                               const btVector3& hi) {
+    const btVector3 bounds[2] = {mins - hi, maxs - lo};
+    btScalar tmin = 1.f;
+    return btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.f,
+                      ray.m_lambda_max);
+}
+
 namespace walk_detail {
 template <class Visit>
 struct Walker : btBroadphaseRayCallback {
     Walker(const btVector3& from, const btVector3& to, Visit& v) : visit(v) {
-        const btVector3 d = to - from;
-        const btScalar len = d.length();
-        const btVector3 dir = len > 0 ? d / len : btVector3(1, 0, 0);
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
-        }
-        m_lambda_max = len;
+        SetUpBroadphaseRay(*this, from, to);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         return visit(*static_cast<btCollisionObject*>(proxy->m_clientObject));
