@@ -11,6 +11,7 @@
 #include "platform/math/Math.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/ControllerColliderHit.hpp"
+#include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/ShapeQueries.hpp"
 
@@ -148,11 +149,65 @@ float CharacterController::worldHeight() const {
 }
 
 bool CharacterController::ContainsPoint(const glm::vec3& world) const {
-    const glm::vec3 c = worldCenter();
-    const float r = worldRadius();
-    const float half = worldHeight() * 0.5f - r;
+    Capsule& k = capsule_;
+    const uint64_t version = transform().version();
+    if (k.version != version || !(k.radius == radius) || !(k.height == height) ||
+        !(k.center == center)) {
+        k = Capsule{version, radius, height, center, worldCenter(), worldRadius(), 0.f};
+        k.half = worldHeight() * 0.5f - k.worldRadius;
+    }
+    const glm::vec3& c = k.worldCenter;
+    const float r = k.worldRadius;
+    const float half = k.half;
     const glm::vec3 d = world - glm::vec3(c.x, Clamp(world.y, c.y - half, c.y + half), c.z);
     return SqrMagnitude(d) <= r * r;
+}
+
+namespace {
+// Closest distance between the segments a0..a1 and b0..b1.
+double SegmentDistance(const glm::dvec3& a0, const glm::dvec3& a1, const glm::dvec3& b0,
+                       const glm::dvec3& b1) {
+    const glm::dvec3 u = a1 - a0, v = b1 - b0, w = a0 - b0;
+    const double a = glm::dot(u, u), b = glm::dot(u, v), c = glm::dot(v, v);
+    const double d = glm::dot(u, w), e = glm::dot(v, w);
+    const double den = a * c - b * b;
+    double s = 0.0, t = 0.0;
+    if (a <= 0.0 && c <= 0.0) return glm::length(w);
+    if (a <= 0.0) {
+        t = std::clamp(e / c, 0.0, 1.0);
+    } else if (c <= 0.0) {
+        s = std::clamp(-d / a, 0.0, 1.0);
+    } else {
+        s = den > 0.0 ? std::clamp((b * e - c * d) / den, 0.0, 1.0) : 0.0;
+        t = (b * s + e) / c;
+        if (t < 0.0) {
+            t = 0.0;
+            s = std::clamp(-d / a, 0.0, 1.0);
+        } else if (t > 1.0) {
+            t = 1.0;
+            s = std::clamp((b - d) / a, 0.0, 1.0);
+        }
+    }
+    return glm::length(w + u * s - v * t);
+}
+}  // namespace
+
+bool CharacterController::HitNormalSigns(const LineSegment* segments, size_t count, int axis,
+                                         unsigned& signs) const {
+    (void)axis, (void)signs;
+    if (!object_ || !shape_ || shape_->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    // The capsule as casts meet it: Bullet's copy, upright.
+    const auto& capsule = static_cast<const btCapsuleShape&>(*shape_);
+    const glm::dvec3 c(ToGlm(object_->getWorldTransform().getOrigin()));
+    const glm::dvec3 half(0.0, double(capsule.getHalfHeight()), 0.0);
+    const double r = double(capsule.getRadius());
+    for (size_t k = 0; k < count; ++k) {
+        const glm::dvec3 a(segments[k].start), b(segments[k].end);
+        const double reach = std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z), std::abs(c.x),
+                                       std::abs(c.y), std::abs(c.z)});
+        if (!(SegmentDistance(a, b, c - half, c + half) > r + 1e-3 + 1e-5 * reach)) return false;
+    }
+    return true;
 }
 
 std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const glm::vec3& scale,

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -395,6 +396,7 @@ struct PhysicsWorld::Impl {
     std::vector<btTransform> stepStart;  // body poses at the start of the step, by slot
     std::vector<Collider*> crossed;      // scratch of one sweep
     NearbyList nearby;                   // what lies around the last casts
+    std::vector<LineSegment> segments;   // scratch: the segments that may meet one collider
 
     // The list for a cast along from..to that the broadphase walk would take with `ray`, or null
     // when this one should walk (lists off, a long cast, a direction the list cannot mirror).
@@ -402,15 +404,25 @@ struct PhysicsWorld::Impl {
                                                  const btBroadphaseRayCallback& ray, bool on,
                                                  PhysicsWorld::QueryCounts& counts) {
         if (!on) return nullptr;
+        // Past this the walk's arithmetic may overflow, and a node's test no longer follows
+        // from its leaf's.
+        for (int i = 0; i < 3; ++i)
+            if (!(std::abs(ray.m_rayDirectionInverse[i]) <= btScalar(1e30))) return nullptr;
         btVector3 lo = from, hi = from;
         lo.setMin(to);
         hi.setMax(to);
+        const auto* list = NearbyBox(lo, hi, counts);
+        if (list) ++counts.local;
+        return list;
+    }
+
+    // A list holding every leaf whose box comes within a rounding error of lo..hi, or null when
+    // the box is too large for one.
+    const std::vector<NearbyList::Entry>* NearbyBox(btVector3 lo, btVector3 hi,
+                                                    PhysicsWorld::QueryCounts& counts) {
         btScalar scale = 0;
         for (int i = 0; i < 3; ++i) {
             if (!(hi[i] - lo[i] <= kNearbyMaxSpan)) return nullptr;
-            // Past this the walk's arithmetic may overflow, and a node's test no longer follows
-            // from its leaf's.
-            if (!(std::abs(ray.m_rayDirectionInverse[i]) <= btScalar(1e30))) return nullptr;
             scale = std::max({scale, std::abs(lo[i]), std::abs(hi[i])});
         }
         // The walk's float tests may take in a box a rounding error away from the segment.
@@ -422,7 +434,6 @@ struct PhysicsWorld::Impl {
             nearby.Gather(broadphase, lo - kNearbyPad, hi + kNearbyPad, now);
             ++counts.gathers;
         }
-        ++counts.local;
         return &nearby.entries;
     }
 
@@ -756,21 +767,26 @@ struct SurfaceRay : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// What a cast from `origin` may hit: solid, registered, in the mask and not holding the start.
+bool UsableFrom(const Collider* c, const glm::vec3& origin, int mask) {
+    return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) && !c->ContainsPoint(origin);
+}
+
 // Closest non-trigger hit along a ray, skipping colliders that hold the start. Boxes, spheres
 // and capsules are met exactly (see RayIntoPrimitive), the rest by Bullet.
 struct RayQuery {
-    RayQuery(const glm::vec3& start, const glm::vec3& unitDirection, float maxDistance, int layers)
+    RayQuery(const glm::vec3& start, const glm::vec3& unitDirection, float maxDistance, int layers,
+             bool shortcuts)
         : origin(start),
+          end(start + unitDirection * maxDistance),
           direction(glm::normalize(glm::dvec3(unitDirection))),
           length(maxDistance),
           mask(layers),
+          shortcuts(shortcuts),
           from(btQuaternion::getIdentity(), ToBt(start)),
-          to(btQuaternion::getIdentity(), ToBt(start + unitDirection * maxDistance)) {}
+          to(btQuaternion::getIdentity(), ToBt(end)) {}
 
-    bool Usable(const Collider* c) const {
-        return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) &&
-               !c->ContainsPoint(origin);
-    }
+    bool Usable(const Collider* c) const { return UsableFrom(c, origin, mask); }
     void Visit(btCollisionObject& o) {
         if (KindOf(&o) == ObjectKind::Collider) {
             Collider* c = ColliderOf(&o, -1);
@@ -799,6 +815,7 @@ struct RayQuery {
             case RayOutcome::NotPrimitive:
                 break;
         }
+        if (shortcuts && c.SurelyMissedBy(origin, end)) return;
         SurfaceRay ray(length, shape.isConcave(), btScalar(std::min(limit / length, 1.0)));
         btCollisionWorld::rayTestSingle(from, to, &o, &shape, pose, ray);
         if (!ray.hasHit()) return;
@@ -813,10 +830,11 @@ struct RayQuery {
         normal = n;
     }
 
-    glm::vec3 origin;
+    glm::vec3 origin, end;
     glm::dvec3 direction;
     float length;
     int mask;
+    bool shortcuts;  // skip what is surely missed
     btTransform from, to;
     Collider* best = nullptr;
     double distance = 0.0;
@@ -829,7 +847,7 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
                         int layerMask, RaycastHit* hit) {
     SyncTransforms();
     length = std::min(length, kMaxCastLength);
-    RayQuery query(origin, unitDirection, length, layerMask);
+    RayQuery query(origin, unitDirection, length, layerMask, queryShortcuts_);
     // Bullet's boxes around static shapes are tight and its ray test stops short of a box that
     // starts right at the ray's end: the walk goes a little further (the exact tests do not).
     const btVector3 none(0, 0, 0);
@@ -837,7 +855,7 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
     const btVector3 past = ToBt(origin + unitDirection * (length + kBroadphasePad));
     BroadphaseRay ray;
     SetUpBroadphaseRay(ray, from, past);
-    if (const auto* nearby = impl_->Nearby(from, past, ray, localQueries_, queryCounts_)) {
+    if (const auto* nearby = impl_->Nearby(from, past, ray, queryShortcuts_, queryCounts_)) {
         for (const NearbyList::Entry& e : *nearby)
             if (BroadphaseRayMeets(ray, from, e.mins, e.maxs, none, none)) query.Visit(*e.object);
     } else {
@@ -854,6 +872,53 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
         hit->distance = distance;
         hit->normal = glm::vec3(query.normal);
         hit->collider = query.best;
+    }
+    return true;
+}
+
+bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int axis,
+                                  int layerMask, unsigned& signs) {
+    signs = 0;
+    if (axis != 0 && axis != 2) return false;
+    if (count == 0) return true;
+    SyncTransforms();
+    btVector3 lo = ToBt(segments[0].start), hi = lo;
+    for (size_t k = 0; k < count; ++k) {
+        const glm::vec3& a = segments[k].start;
+        const glm::vec3& b = segments[k].end;
+        if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) return false;
+        for (const btVector3& p : {ToBt(a), ToBt(b)}) {
+            lo.setMin(p);
+            hi.setMax(p);
+        }
+    }
+    Impl& im = *impl_;
+    const auto* nearby = queryShortcuts_ ? im.NearbyBox(lo, hi, queryCounts_) : nullptr;
+    if (!nearby) return false;
+    // Every collider a segment might reach (its box near the segment's, usable from its start)
+    // has to know its normals.
+    const btVector3 slack(0.01f, 0.01f, 0.01f);
+    auto ask = [&](Collider* c, const btVector3& mins, const btVector3& maxs) {
+        im.segments.clear();
+        for (size_t k = 0; k < count; ++k) {
+            btVector3 a = ToBt(segments[k].start), b = a;
+            a.setMin(ToBt(segments[k].end));
+            b.setMax(ToBt(segments[k].end));
+            if (!TestAabbAgainstAabb2(a - slack, b + slack, mins, maxs)) continue;
+            if (UsableFrom(c, segments[k].start, layerMask)) im.segments.push_back(segments[k]);
+        }
+        return im.segments.empty() ||
+               c->HitNormalSigns(im.segments.data(), im.segments.size(), axis, signs);
+    };
+    for (const NearbyList::Entry& e : *nearby) {
+        btCollisionObject& o = *e.object;
+        if (KindOf(&o) == ObjectKind::Collider) {
+            if (Collider* c = ColliderOf(&o, -1); c && !ask(c, e.mins, e.maxs)) return false;
+        } else if (KindOf(&o) == ObjectKind::Body && o.getCollisionShape()->isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(*o.getCollisionShape());
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                if (Collider* c = ColliderOf(&o, i); c && !ask(c, e.mins, e.maxs)) return false;
+        }
     }
     return true;
 }

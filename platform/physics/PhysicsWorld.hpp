@@ -22,6 +22,7 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class World;
+struct LineSegment;
 struct SweptTouch;
 
 // Events of a physics step come from Bullet's contact manifolds, diffed against the last step:
@@ -46,6 +47,10 @@ class PhysicsWorld : public EngineModule {
     bool Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float length, int layerMask,
               RaycastHit* hit);
 
+    // See Physics::HitNormalSigns.
+    bool HitNormalSigns(const LineSegment* segments, size_t count, int axis, int layerMask,
+                        unsigned& signs);
+
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);  // not finite: ignored with a warning
 
@@ -58,12 +63,14 @@ class PhysicsWorld : public EngineModule {
     // Bullet's world, for the character controller's sweeps.
     btCollisionWorld& collisionWorld();
 
-    // Short casts take what lies around them from a list kept of the broadphase's boxes near the
-    // last ones, dropped whenever the broadphase changes (a collider moved, joined or left, a
-    // step), so a burst of probes in one place walks the broadphase once. They meet the same
-    // objects in the same order as a walk, so the results are the same bit for bit; off, every
-    // cast walks the broadphase.
-    void SetLocalQueries(bool on) { localQueries_ = on; }
+    // Shortcuts that leave every result the same bit for bit. Short casts take what lies around
+    // them from a list kept of the broadphase's boxes near the last ones, dropped whenever the
+    // broadphase changes (a collider moved, joined or left, a step), so a burst of probes in one
+    // place walks the broadphase once; they meet the same objects in the same order as a walk.
+    // A cast passing well clear above or below a height field does not test its triangles.
+    // HitNormalSigns answers only with them. Off, every cast walks the broadphase and tests all
+    // it meets in full: for tests and benchmarks that compare the two.
+    void SetQueryShortcuts(bool on) { queryShortcuts_ = on; }
     struct QueryCounts {
         uint64_t walks = 0;    // casts that walked the broadphase
         uint64_t gathers = 0;  // lists taken
@@ -129,7 +136,7 @@ class PhysicsWorld : public EngineModule {
     bool collisionBusy_ = false;      // the shared collision record is in use
     std::vector<Collider*> rescale_;  // scratch: colliders whose scale changed
     RepeatedFault faults_;
-    bool localQueries_ = true;
+    bool queryShortcuts_ = true;
     QueryCounts queryCounts_;
 };
 

@@ -836,6 +836,28 @@ void PlayerController::CheckIfInBetweenSlopes() {
         return ray ? Ray(pos + o, d, into) : Line(x + o + U * 0.25f, x + o - U * d, into);
     };
 
+    // Where nothing the probes could hit faces both ways along z, no pair can match: the test
+    // ends as it does when none does, and of its casts only the last first probe that hits
+    // counts, for what it leaves in `hit`.
+    platform::LineSegment paths[34];
+    for (int i = 0; i < 17; ++i) {
+        const Pair& p = pairs[i];
+        for (int k = 0; k < 2; ++k) {
+            const glm::vec3& o = k == 0 ? p.a : p.b;
+            paths[2 * i + k] = p.ray ? platform::LineSegment{pos + o, pos + o + down * d}
+                                     : platform::LineSegment{x + o + U * 0.25f, x + o - U * d};
+        }
+    }
+    unsigned signs = 0;
+    if (platform::Physics::HitNormalSigns(paths, 34, 2, collisionLayers, signs) &&
+        (!(signs & platform::Physics::kSignNegative) ||
+         !(signs & platform::Physics::kSignPositive))) {
+        for (int i = 16; i >= 0; --i)
+            if (probe(pairs[i].ray, pairs[i].a, hit)) break;
+        if (!inMidAirFromJump) inBetweenSlidableSurfaces = false;
+        return;
+    }
+
     RaycastHit second;
     for (const Pair& p : pairs) {
         if (!probe(p.ray, p.a, hit) || !probe(p.ray, p.b, second)) continue;

@@ -57,9 +57,9 @@ bool Cast(const Probe& p, RaycastHit& hit) {
 ::testing::AssertionResult BothWays(const Probe& p) {
     const RaycastHit sentinel{{1, 2, 3}, {4, 5, 6}, 7.f, nullptr};
     RaycastHit walked = sentinel, listed = sentinel;
-    Physics3d().SetLocalQueries(false);
+    Physics3d().SetQueryShortcuts(false);
     const bool a = Cast(p, walked);
-    Physics3d().SetLocalQueries(true);
+    Physics3d().SetQueryShortcuts(true);
     const bool b = Cast(p, listed);
     return SameHit(a, walked, b, listed);
 }
