@@ -271,7 +271,7 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
         Sweeper sweep(object_.get(), transform(), collisionMask, ToBt(dir));
         const btTransform from(btQuaternion::getIdentity(), ToBt(pos));
         const btTransform to(btQuaternion::getIdentity(), ToBt(pos + dir * reach));
-        ConvexSweep(world, *shape, from, to, sweep, 0.f);
+        ConvexSweep(world, *shape, from, to, sweep, 0.f, pw.NearbyLeaves());
         if (!sweep.collider) {
             pos += remaining;
             covered += len;

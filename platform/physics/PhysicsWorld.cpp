@@ -336,10 +336,7 @@ class CountedBroadphase : public btDbvtBroadphase {
 // moving tree, then the fixed one, each depth first, second child first): any walk of a segment
 // inside the region reaches exactly those of them whose boxes it passes, in this order.
 struct NearbyList {
-    struct Entry {
-        btVector3 mins, maxs;
-        btCollisionObject* object;
-    };
+    using Entry = BroadphaseLeaf;
     std::vector<Entry> entries;
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     uint64_t changes = ~uint64_t{0};
@@ -396,7 +393,24 @@ struct PhysicsWorld::Impl {
     std::vector<btTransform> stepStart;  // body poses at the start of the step, by slot
     std::vector<Collider*> crossed;      // scratch of one sweep
     NearbyList nearby;                   // what lies around the last casts
-    std::vector<LineSegment> segments;   // scratch: the segments that may meet one collider
+    // The list for sweeps, while the shortcuts are on.
+    struct Leaves : LeafSource {
+        Leaves(Impl& im, const bool& on, PhysicsWorld::QueryCounts& counts)
+            : im(im), on(on), counts(counts) {}
+        const std::vector<BroadphaseLeaf>* Around(const btVector3& lo,
+                                                  const btVector3& hi) override {
+            if (!on) return nullptr;
+            const auto* list = im.NearbyBox(lo, hi, counts);
+            if (list) ++counts.local;
+            return list;
+        }
+        Impl& im;
+        const bool& on;
+        PhysicsWorld::QueryCounts& counts;
+    };
+    std::unique_ptr<Leaves> leaves;
+    std::vector<LineSegment> segments;  // scratch: the segments that may meet one collider
+    std::vector<std::pair<btVector3, btVector3>> boxes;  // scratch: around each segment
 
     // The list for a cast along from..to that the broadphase walk would take with `ray`, or null
     // when this one should walk (lists off, a long cast, a direction the list cannot mirror).
@@ -444,7 +458,13 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    impl_->leaves = std::make_unique<Impl::Leaves>(*impl_, queryShortcuts_, queryCounts_);
+}
+
+LeafSource* PhysicsWorld::NearbyLeaves() {
+    return impl_->leaves.get();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     faults_.Flush();
@@ -670,6 +690,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         body->setAngularVelocity(ToBt(angular));
     }
     rb.body_ = std::move(body);
+    ++rb.builds_;
     rb.compound_ = std::move(compound);
     rb.builtKinematic_ = kinematic;
     rb.builtMass_ = rb.mass;
@@ -783,8 +804,8 @@ struct RayQuery {
           length(maxDistance),
           mask(layers),
           shortcuts(shortcuts),
-          from(btQuaternion::getIdentity(), ToBt(start)),
-          to(btQuaternion::getIdentity(), ToBt(end)) {}
+          from(btMatrix3x3::getIdentity(), ToBt(start)),
+          to(btMatrix3x3::getIdentity(), ToBt(end)) {}
 
     bool Usable(const Collider* c) const { return UsableFrom(c, origin, mask); }
     void Visit(btCollisionObject& o) {
@@ -882,35 +903,39 @@ bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int
     if (axis != 0 && axis != 2) return false;
     if (count == 0) return true;
     SyncTransforms();
+    Impl& im = *impl_;
+    // Each segment's box, a little grown, and all of them together.
+    const btVector3 slack(0.01f, 0.01f, 0.01f);
+    im.boxes.clear();
     btVector3 lo = ToBt(segments[0].start), hi = lo;
     for (size_t k = 0; k < count; ++k) {
         const glm::vec3& a = segments[k].start;
         const glm::vec3& b = segments[k].end;
         if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) return false;
-        for (const btVector3& p : {ToBt(a), ToBt(b)}) {
-            lo.setMin(p);
-            hi.setMax(p);
-        }
+        btVector3 boxLo = ToBt(a), boxHi = boxLo;
+        boxLo.setMin(ToBt(b));
+        boxHi.setMax(ToBt(b));
+        lo.setMin(boxLo);
+        hi.setMax(boxHi);
+        im.boxes.push_back({boxLo - slack, boxHi + slack});
     }
-    Impl& im = *impl_;
     const auto* nearby = queryShortcuts_ ? im.NearbyBox(lo, hi, queryCounts_) : nullptr;
     if (!nearby) return false;
+    lo -= slack;
+    hi += slack;
     // Every collider a segment might reach (its box near the segment's, usable from its start)
     // has to know its normals.
-    const btVector3 slack(0.01f, 0.01f, 0.01f);
     auto ask = [&](Collider* c, const btVector3& mins, const btVector3& maxs) {
         im.segments.clear();
         for (size_t k = 0; k < count; ++k) {
-            btVector3 a = ToBt(segments[k].start), b = a;
-            a.setMin(ToBt(segments[k].end));
-            b.setMax(ToBt(segments[k].end));
-            if (!TestAabbAgainstAabb2(a - slack, b + slack, mins, maxs)) continue;
+            if (!TestAabbAgainstAabb2(im.boxes[k].first, im.boxes[k].second, mins, maxs)) continue;
             if (UsableFrom(c, segments[k].start, layerMask)) im.segments.push_back(segments[k]);
         }
         return im.segments.empty() ||
                c->HitNormalSigns(im.segments.data(), im.segments.size(), axis, signs);
     };
     for (const NearbyList::Entry& e : *nearby) {
+        if (!TestAabbAgainstAabb2(lo, hi, e.mins, e.maxs)) continue;
         btCollisionObject& o = *e.object;
         if (KindOf(&o) == ObjectKind::Collider) {
             if (Collider* c = ColliderOf(&o, -1); c && !ask(c, e.mins, e.maxs)) return false;
@@ -939,7 +964,8 @@ void PhysicsWorld::SweepTriggersInto(std::vector<SweptTouch>& into, Collider& mo
     Impl& im = *impl_;
     im.crossed.clear();
     TriggerSweep sweep(length, im.crossed);
-    ConvexSweep(im.dynamics, static_cast<const btConvexShape&>(shape), from, to, sweep);
+    ConvexSweep(im.dynamics, static_cast<const btConvexShape&>(shape), from, to, sweep, 0,
+                im.leaves.get());
     for (Collider* t : im.crossed) {
         if (!t->registered_) continue;
         const bool known = std::any_of(into.begin(), into.end(), [&](const SweptTouch& s) {
@@ -998,8 +1024,16 @@ void PhysicsWorld::PrepareBodies(float dt) {
         // A kinematic body's move is a path from where it stood; a dynamic body's is a jump.
         if (kinematic) impl_->stepStart[i] = b.getWorldTransform();
         b.setGravity(rb.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-        b.setDamping(DampingFrom(NumberOr0(*this, rb, "drag", rb.drag)),
-                     DampingFrom(NumberOr0(*this, rb, "angularDrag", rb.angularDrag)));
+        // Worked out again only when a drag changed (or the body was rebuilt).
+        const float drag = NumberOr0(*this, rb, "drag", rb.drag);
+        const float angularDrag = NumberOr0(*this, rb, "angularDrag", rb.angularDrag);
+        if (rb.dampedBuild_ != rb.builds_ || !(drag == rb.dampedDrag_) ||
+            !(angularDrag == rb.dampedAngularDrag_)) {
+            b.setDamping(DampingFrom(drag), DampingFrom(angularDrag));
+            rb.dampedBuild_ = rb.builds_;
+            rb.dampedDrag_ = drag;
+            rb.dampedAngularDrag_ = angularDrag;
+        }
         b.setAngularFactor(rb.freezeRotation ? 0.f : 1.f);
         if (rb.hasPendingPosition_ || rb.hasPendingRotation_) {
             btTransform pose = b.getWorldTransform();

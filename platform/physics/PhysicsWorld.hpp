@@ -17,6 +17,10 @@ class btTransform;
 
 namespace platform {
 
+namespace physics_detail {
+class LeafSource;
+}
+
 class CharacterController;
 class Collider;
 class GameObject;
@@ -104,6 +108,8 @@ class PhysicsWorld : public EngineModule {
     void DestroyOwnObject(Collider& c);
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& rb);
+    // Where sweeps find what lies along their way when the shortcuts are on.
+    physics_detail::LeafSource* NearbyLeaves();
     // Called after the controller wrote its own transform, so a lone move costs no resync.
     void ControllerMoved(CharacterController& cc, uint64_t counterBefore);
 

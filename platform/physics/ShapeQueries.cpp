@@ -250,7 +250,7 @@ RayOutcome RayIntoPrimitive(const btCollisionShape& shape, const btTransform& po
 
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
-                 btScalar allowedPenetration) {
+                 btScalar allowedPenetration, LeafSource* leaves) {
     if ((to.getOrigin() - from.getOrigin()).length2() == 0) return;
     // The shape's box at the start, grown to take in any turn on the way (as Bullet does).
     btVector3 linear, angular, shapeLo, shapeHi;
@@ -267,28 +267,48 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
     sweep.lo += shapeLo;
     sweep.hi += shapeHi;
 
-    WalkBroadphase(world, from.getOrigin(), to.getOrigin(), shapeLo, shapeHi,
-                   [&](btCollisionObject& object) {
-                       if (result.m_closestHitFraction == 0) return false;
-                       if (!result.needsCollision(object.getBroadphaseHandle())) return true;
-                       const btCollisionShape& target = *object.getCollisionShape();
-                       const btTransform& pose = object.getWorldTransform();
-                       if (!target.isCompound()) {
-                           sweep.Against(object, target, pose, result);
-                           return true;
-                       }
-                       const auto& compound = static_cast<const btCompoundShape&>(target);
-                       for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-                           const btCollisionShape& part = *compound.getChildShape(i);
-                           const btTransform at = pose * compound.getChildTransform(i);
-                           btVector3 partLo, partHi;
-                           part.getAabb(at, partLo, partHi);
-                           if (!TestAabbAgainstAabb2(partLo, partHi, sweep.lo, sweep.hi)) continue;
-                           PartHits hits(i, result);
-                           sweep.Against(object, part, at, hits);
-                       }
-                       return result.m_closestHitFraction != 0;
-                   });
+    auto visit = [&](btCollisionObject& object) {
+        if (result.m_closestHitFraction == 0) return false;
+        if (!result.needsCollision(object.getBroadphaseHandle())) return true;
+        const btCollisionShape& target = *object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        if (!target.isCompound()) {
+            sweep.Against(object, target, pose, result);
+            return true;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(target);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btCollisionShape& part = *compound.getChildShape(i);
+            const btTransform at = pose * compound.getChildTransform(i);
+            btVector3 partLo, partHi;
+            part.getAabb(at, partLo, partHi);
+            if (!TestAabbAgainstAabb2(partLo, partHi, sweep.lo, sweep.hi)) continue;
+            PartHits hits(i, result);
+            sweep.Against(object, part, at, hits);
+        }
+        return result.m_closestHitFraction != 0;
+    };
+    if (leaves) {
+        struct Ray : btBroadphaseRayCallback {
+            bool process(const btBroadphaseProxy*) override { return true; }
+        } ray;
+        SetUpBroadphaseRay(ray, from.getOrigin(), to.getOrigin());
+        bool mirrored = true;  // past this the walk's arithmetic may overflow
+        for (int i = 0; i < 3; ++i)
+            mirrored = mirrored && std::abs(ray.m_rayDirectionInverse[i]) <= btScalar(1e30);
+        btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+        lo.setMin(to.getOrigin());
+        hi.setMax(to.getOrigin());
+        if (const auto* list = mirrored ? leaves->Around(lo + shapeLo, hi + shapeHi) : nullptr) {
+            // The walk goes on whatever a visit says; so does this.
+            for (const BroadphaseLeaf& leaf : *list)
+                if (BroadphaseRayMeets(ray, from.getOrigin(), leaf.mins, leaf.maxs, shapeLo,
+                                       shapeHi))
+                    visit(*leaf.object);
+            return;
+        }
+    }
+    WalkBroadphase(world, from.getOrigin(), to.getOrigin(), shapeLo, shapeHi, visit);
 }
 
 }  // namespace platform::physics_detail

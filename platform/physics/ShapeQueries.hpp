@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 #include <type_traits>
+#include <vector>
 
 namespace platform::physics_detail {
 
@@ -35,15 +36,32 @@ template <class Visit>
 void WalkBroadphase(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                     const btVector3& lo, const btVector3& hi, Visit&& visit);
 
+// A leaf of Bullet's broadphase: its box in the tree and its object.
+struct BroadphaseLeaf {
+    btVector3 mins, maxs;
+    btCollisionObject* object;
+};
+
+// Lists of the broadphase's leaves whose boxes meet a region, in the order its walks meet them.
+class LeafSource {
+  public:
+    // The leaves near the box lo..hi, or null when there is no such list for it.
+    virtual const std::vector<BroadphaseLeaf>* Around(const btVector3& lo, const btVector3& hi) = 0;
+
+  protected:
+    ~LeafSource() = default;
+};
+
 // btCollisionWorld::convexSweepTest, except that a box much larger than the sweep takes part
 // only with the piece of it around the sweep's path. Bullet's convex cast works from the box's
 // corners: thousands of metres away, their rounding now and then turns the hit normal around
 // (and a capsule sweeping down onto the ground then passes into it). Bodies' parts are swept
 // one by one, each reported with its part index, as Bullet does. A sweep that does not move
-// finds nothing.
+// finds nothing. With `leaves`, what lies along the way comes from their list where it has one
+// (the same objects in the same order as the broadphase walk).
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
-                 btScalar allowedPenetration = 0);
+                 btScalar allowedPenetration = 0, LeafSource* leaves = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -315,6 +315,50 @@ TEST(NearbyQueries, ABodyMovedByItsStepIsSeenWhereItLanded) {
     }
 }
 
+// Records what a controller's moves report.
+class HitLog : public Component {
+  public:
+    void OnControllerColliderHit(const ControllerColliderHit& h) override {
+        for (float f :
+             {h.point.x, h.point.y, h.point.z, h.normal.x, h.normal.y, h.normal.z, h.moveLength})
+            log.push_back(std::bit_cast<uint32_t>(f));
+    }
+    void OnTriggerEnter(Collider&) override { log.push_back(1); }
+    void OnTriggerExit(Collider&) override { log.push_back(2); }
+    std::vector<uint32_t> log;
+};
+
+// A controller pushed about the cluttered level: where it ends up each frame and what it met.
+std::vector<uint32_t> Wander(bool shortcuts) {
+    testing_support::TestWorld tw(0.02f);
+    Clutter level(4242);
+    Physics3d().SetQueryShortcuts(shortcuts);
+    auto& cc = Spawn<CharacterController>("walker", {1, 4, 1}, [](CharacterController& c) {
+        c.radius = 0.5f;
+        c.height = 1.8f;
+        c.center = {0, 0.9f, 0};
+    });
+    auto& log = cc.gameObject().AddComponent<HitLog>();
+    std::vector<uint32_t> trace;
+    for (int frame = 0; frame < 600; ++frame) {
+        const float a = float(frame) * 0.021f;
+        cc.Move(glm::vec3(std::cos(a) * 0.15f, -0.2f, std::sin(a * 1.3f) * 0.15f));
+        tw.Frame();
+        const glm::vec3 p = cc.transform().position();
+        for (float f : {p.x, p.y, p.z}) trace.push_back(std::bit_cast<uint32_t>(f));
+    }
+    trace.insert(trace.end(), log.log.begin(), log.log.end());
+    return trace;
+}
+
+TEST(NearbyQueries, AControllerMovesThroughALevelAsWithoutThem) {
+    const auto quick = Wander(true);
+    const auto full = Wander(false);
+    ASSERT_EQ(quick.size(), full.size());
+    EXPECT_TRUE(quick == full);
+    EXPECT_GT(quick.size(), 600u * 3 + 100);  // it met things on the way
+}
+
 TEST(NearbyQueries, LongCastsWalkTheBroadphase) {
     testing_support::TestWorld tw(0.02f);
     Ground();
