@@ -787,9 +787,18 @@ void PlayerController::SlopeProbe() {
         const glm::vec3 offsets[8] = {F, -F, R, -R, F + R, F - R, -F + R, -F - R};
         const float centre = platform::SlopeAngle(hit.normal);
         glm::vec3 normal = hit.normal;
+        // Where every hit below them would be level (a normal of exactly (0, 1, 0), slope 0),
+        // none can be steeper than the centre: the rays are not cast.
+        platform::LineSegment paths[8];
+        for (int i = 0; i < 8; ++i)
+            paths[i] = {pos + offsets[i], pos + offsets[i] + down * maxGroundedDistance2};
+        unsigned xs = 0, zs = 0;
+        const bool level = platform::Physics::HitNormalSigns(paths, 8, 0, collisionLayers, xs) &&
+                           platform::Physics::HitNormalSigns(paths, 8, 2, collisionLayers, zs) &&
+                           ((xs | zs) & ~platform::Physics::kSignZero) == 0;
         RaycastHit near;
-        for (const glm::vec3& o : offsets) {
-            if (Ray(pos + o, maxGroundedDistance2, near) &&
+        for (int i = 0; i < 8 && !level; ++i) {
+            if (Ray(pos + offsets[i], maxGroundedDistance2, near) &&
                 platform::SlopeAngle(near.normal) > centre) {
                 normal = near.normal;
                 break;

@@ -152,4 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
+// Level ground under the dinosaur, a 30 degree ramp of the same field starting 0.05 ahead: the
+// slope probe's ray a tenth ahead finds it, whichever way the casts are made.
+class TerrainRamp : public loco_test::LocomotionTest {};
+
+TEST_F(TerrainRamp, SteeperCellsJustAheadSetTheSlopeAngle) {
+    const float rise = std::tan(glm::radians(30.0f));
+    platform::Template ramp{"Ramp", [rise](GameObject& root) {
+                                auto& t = root.AddComponent<platform::TerrainCollider>();
+                                t.resolutionX = t.resolutionZ = 9;
+                                for (int z = 0; z < 9; ++z)
+                                    for (int x = 0; x < 9; ++x)
+                                        t.heights.push_back(z <= 4 ? 0.0f : float(z - 4) * rise);
+                            }};
+    world().Instantiate(ramp, {-4.0f, 0.0f, 0.05f - 4.0f}, glm::quat(1, 0, 0, 0));
+    Dino({0, 0, 0}, {.backend = loco_test::Backend::None});
+    for (bool shortcuts : {true, false}) {
+        world().Module<platform::PhysicsWorld>().SetQueryShortcuts(shortcuts);
+        Steps(3);
+        EXPECT_NEAR(State().raycastSlopeAngle(), 30.0f, 1e-3f) << shortcuts;
+    }
+}
+
 }  // namespace
