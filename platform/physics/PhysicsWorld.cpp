@@ -404,6 +404,7 @@ struct PhysicsWorld::Impl {
             if (list) ++counts.local;
             return list;
         }
+        bool shortcuts() const override { return on; }
         Impl& im;
         const bool& on;
         PhysicsWorld::QueryCounts& counts;

@@ -71,7 +71,8 @@ class PhysicsWorld : public EngineModule {
     // them from a list kept of the broadphase's boxes near the last ones, dropped whenever the
     // broadphase changes (a collider moved, joined or left, a step), so a burst of probes in one
     // place walks the broadphase once; they meet the same objects in the same order as a walk.
-    // A cast passing well clear above or below a height field does not test its triangles.
+    // A cast passing well clear above or below a height field does not test its triangles, and
+    // a sweep is handed only the field's triangles near it.
     // HitNormalSigns answers only with them. Off, every cast walks the broadphase and tests all
     // it meets in full: for tests and benchmarks that compare the two.
     void SetQueryShortcuts(bool on) { queryShortcuts_ = on; }

@@ -196,15 +196,69 @@ struct PartHits : btCollisionWorld::ConvexResultCallback {
     btCollisionWorld::ConvexResultCallback& to;
 };
 
+// A height field as a sweep meets it: Bullet picks the triangles for a sweep's box a whole cell
+// wider each way, which on a field of large cells is nine cells of triangles for a sweep that
+// can touch one or two. A triangle further than any margin from the swept box cannot stop the
+// sweep, so this hands on only those near it, in Bullet's order.
+class NearField : public btConcaveShape {
+  public:
+    explicit NearField(const btConcaveShape& field) : field_(field) {
+        m_shapeType = field.getShapeType();
+        m_collisionMargin = field.getMargin();
+    }
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        struct Near : btTriangleCallback {
+            void processTriangle(btVector3* t, int part, int index) override {
+                btVector3 tlo = t[0], thi = t[0];
+                tlo.setMin(t[1]);
+                thi.setMax(t[1]);
+                tlo.setMin(t[2]);
+                thi.setMax(t[2]);
+                if (TestAabbAgainstAabb2(tlo, thi, lo, hi)) to->processTriangle(t, part, index);
+            }
+            btTriangleCallback* to = nullptr;
+            btVector3 lo, hi;
+        } near;
+        // Well past Bullet's margins and penetration allowances, and its float rounding.
+        const btVector3 a = aabbMin.absolute(), b = aabbMax.absolute();
+        const btScalar pad =
+            btScalar(0.25) + btScalar(1e-5) * std::max(a[a.maxAxis()], b[b.maxAxis()]);
+        near.to = callback;
+        near.lo = aabbMin - btVector3(pad, pad, pad);
+        near.hi = aabbMax + btVector3(pad, pad, pad);
+        field_.processAllTriangles(&near, aabbMin, aabbMax);
+    }
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        field_.getAabb(t, lo, hi);
+    }
+    void setLocalScaling(const btVector3&) override {}
+    const btVector3& getLocalScaling() const override { return field_.getLocalScaling(); }
+    void calculateLocalInertia(btScalar mass, btVector3& inertia) const override {
+        field_.calculateLocalInertia(mass, inertia);
+    }
+    const char* getName() const override { return field_.getName(); }
+
+  private:
+    const btConcaveShape& field_;
+};
+
 struct Sweep {
     const btConvexShape& shape;
     const btTransform& from;
     const btTransform& to;
     btScalar allowedPenetration;
     btVector3 lo, hi;  // world box around the whole sweep
+    bool nearField;    // height fields hand on only their triangles near the sweep
 
     void Against(btCollisionObject& object, const btCollisionShape& target, const btTransform& pose,
                  btCollisionWorld::ConvexResultCallback& result) const {
+        if (nearField && target.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+            const NearField field(static_cast<const btConcaveShape&>(target));
+            btCollisionWorld::objectQuerySingle(&shape, from, to, &object, &field, pose, result,
+                                                allowedPenetration);
+            return;
+        }
         if (target.getShapeType() == BOX_SHAPE_PROXYTYPE) {
             const auto& box = static_cast<const btBoxShape&>(target);
             btVector3 half, centre;
@@ -259,7 +313,13 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
     turn.setRotation(from.getRotation());
     shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, shapeLo, shapeHi);
 
-    Sweep sweep{shape, from, to, allowedPenetration, btVector3(), btVector3()};
+    Sweep sweep{shape,
+                from,
+                to,
+                allowedPenetration,
+                btVector3(),
+                btVector3(),
+                leaves && leaves->shortcuts()};
     sweep.lo = from.getOrigin();
     sweep.hi = from.getOrigin();
     sweep.lo.setMin(to.getOrigin());

@@ -47,6 +47,8 @@ class LeafSource {
   public:
     // The leaves near the box lo..hi, or null when there is no such list for it.
     virtual const std::vector<BroadphaseLeaf>* Around(const btVector3& lo, const btVector3& hi) = 0;
+    // Whether sweeps may take the other shortcuts that leave their results as they are.
+    virtual bool shortcuts() const = 0;
 
   protected:
     ~LeafSource() = default;
@@ -58,7 +60,8 @@ class LeafSource {
 // (and a capsule sweeping down onto the ground then passes into it). Bodies' parts are swept
 // one by one, each reported with its part index, as Bullet does. A sweep that does not move
 // finds nothing. With `leaves`, what lies along the way comes from their list where it has one
-// (the same objects in the same order as the broadphase walk).
+// (the same objects in the same order as the broadphase walk), and a height field hands the
+// sweep only its triangles near the path (Bullet's own pick widens it by a whole cell each way).
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
                  btScalar allowedPenetration = 0, LeafSource* leaves = nullptr);

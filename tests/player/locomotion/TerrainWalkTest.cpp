@@ -145,6 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](int x, int z) {
                       return 0.8f * std::sin(float(x) * 0.45f) * std::cos(float(z) * 0.35f);
                   }},
+        // The level's kind of field: cells of 4, hills among flat ground.
+        FieldCase{"LargeCells", 4.0f,
+                  [](int x, int z) {
+                      const float d = std::hypot(float(x - 24), float(z - 18));
+                      return d < 6.0f ? 3.0f * (1.0f + std::cos(3.14159f * d / 6.0f)) : 0.0f;
+                  }},
         FieldCase{"Rough", 1.0f,
                   [](int x, int z) {
                       std::mt19937 rng(uint32_t(x * 131 + z));
