@@ -229,6 +229,29 @@ Bounds CharacterController::WorldBounds() const {
     return Bounds{worldCenter(), glm::vec3(r, worldHeight() * 0.5f, r)};
 }
 
+// btCollisionWorld::contactTest, with what lies around taken from the nearby list where there
+// is one: its leaves that meet the object's box, in the broadphase's own order, each tested as
+// contactTest tests it.
+void CharacterController::ContactTest(PhysicsWorld& pw, Overlap& overlap) {
+    btCollisionObject& object = *object_;
+    btCollisionWorld& world = pw.collisionWorld();
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    LeafSource* leaves = pw.NearbyLeaves();
+    const auto* list = leaves ? leaves->Around(lo, hi) : nullptr;
+    if (!list) {
+        world.contactTest(&object, overlap);
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const BroadphaseLeaf& leaf : *list) {
+        if (!Intersect(btDbvtVolume::FromMM(leaf.mins, leaf.maxs), box)) continue;
+        btCollisionObject* other = leaf.object;
+        if (other == &object || !overlap.needsCollision(other->getBroadphaseHandle())) continue;
+        world.contactPairTest(&object, other, overlap);
+    }
+}
+
 void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion) {
     btCollisionObject& object = *object_;
     const float skin = skinWidth > 0.f ? skinWidth : 0.f;  // NaN too (reported by Move)
@@ -238,7 +261,7 @@ void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const gl
     for (int i = 0; i < kDepenetrationSteps; ++i) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
         Overlap overlap(&object, transform(), collisionMask, surfaces_);
-        pw.collisionWorld().contactTest(&object, overlap);
+        ContactTest(pw, overlap);
         if (overlap.depth <= 1e-4f) break;
         // Each surface pushed out of is a contact of the move, found before it travelled.
         for (const Overlap::Surface& s : surfaces_) {

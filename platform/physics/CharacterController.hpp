@@ -102,6 +102,8 @@ class CharacterController : public Collider {
         bool landed = false;        // the down pass ended on walkable ground
     };
 
+    // Bullet's contact test of the capsule, with what lies around from the nearby list.
+    void ContactTest(PhysicsWorld& pw, Overlap& overlap);
     // Pushes the capsule centre out of anything it overlaps, noting each surface in pushHits_.
     void Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion);
     // Rise (by the motion's upward part plus `step`), slide sideways, settle down (up to `snap`

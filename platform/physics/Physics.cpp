@@ -54,6 +54,16 @@ bool Physics::HitNormalSigns(const LineSegment* segments, size_t count, int axis
     return pw->HitNormalSigns(segments, count, axis, layerMask, signs);
 }
 
+bool Physics::HitNormalSigns(const LineSegment* segments, size_t count, int layerMask,
+                             unsigned& xSigns, unsigned& zSigns) {
+    xSigns = zSigns = 0;
+    World* world = World::TryCurrent();
+    if (!world) return count == 0;
+    auto* pw = world->FindModule<PhysicsWorld>();
+    if (!pw) return count == 0;
+    return pw->HitNormalSigns(segments, count, layerMask, xSigns, zSigns);
+}
+
 glm::vec3 Physics::gravity() {
     World* world = World::TryCurrent();
     return world ? world->Module<PhysicsWorld>().gravity() : glm::vec3(0.f, -9.81f, 0.f);

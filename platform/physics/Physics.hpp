@@ -52,6 +52,9 @@ class Physics {
     // way. Lets a caller skip casts whose outcome cannot depend on those signs.
     static bool HitNormalSigns(const LineSegment* segments, size_t count, int axis, int layerMask,
                                unsigned& signs);
+    // Both x and z at once.
+    static bool HitNormalSigns(const LineSegment* segments, size_t count, int layerMask,
+                               unsigned& xSigns, unsigned& zSigns);
 
     // Of the current world's simulation; (0, -9.81, 0) until set.
     static glm::vec3 gravity();

@@ -901,7 +901,20 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
 bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int axis,
                                   int layerMask, unsigned& signs) {
     signs = 0;
+    unsigned other = 0;
     if (axis != 0 && axis != 2) return false;
+    return axis == 0 ? HitNormalSigns(segments, count, layerMask, true, false, signs, other)
+                     : HitNormalSigns(segments, count, layerMask, false, true, other, signs);
+}
+
+bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int layerMask,
+                                  unsigned& xSigns, unsigned& zSigns) {
+    return HitNormalSigns(segments, count, layerMask, true, true, xSigns, zSigns);
+}
+
+bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int layerMask, bool x,
+                                  bool z, unsigned& xSigns, unsigned& zSigns) {
+    xSigns = zSigns = 0;
     if (count == 0) return true;
     SyncTransforms();
     Impl& im = *impl_;
@@ -927,13 +940,17 @@ bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int
     // Every collider a segment might reach (its box near the segment's, usable from its start)
     // has to know its normals.
     auto ask = [&](Collider* c, const btVector3& mins, const btVector3& maxs) {
+        // What UsableFrom asks, the start aside, once for the collider.
+        if (!c->isRegistered() || c->isTrigger || !InMask(*c, layerMask)) return true;
         im.segments.clear();
         for (size_t k = 0; k < count; ++k) {
             if (!TestAabbAgainstAabb2(im.boxes[k].first, im.boxes[k].second, mins, maxs)) continue;
-            if (UsableFrom(c, segments[k].start, layerMask)) im.segments.push_back(segments[k]);
+            if (!c->ContainsPoint(segments[k].start)) im.segments.push_back(segments[k]);
         }
-        return im.segments.empty() ||
-               c->HitNormalSigns(im.segments.data(), im.segments.size(), axis, signs);
+        const LineSegment* reaching = im.segments.data();
+        const size_t n = im.segments.size();
+        return n == 0 || ((!x || c->HitNormalSigns(reaching, n, 0, xSigns)) &&
+                          (!z || c->HitNormalSigns(reaching, n, 2, zSigns)));
     };
     for (const NearbyList::Entry& e : *nearby) {
         if (!TestAabbAgainstAabb2(lo, hi, e.mins, e.maxs)) continue;

@@ -54,6 +54,8 @@ class PhysicsWorld : public EngineModule {
     // See Physics::HitNormalSigns.
     bool HitNormalSigns(const LineSegment* segments, size_t count, int axis, int layerMask,
                         unsigned& signs);
+    bool HitNormalSigns(const LineSegment* segments, size_t count, int layerMask, unsigned& xSigns,
+                        unsigned& zSigns);
 
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);  // not finite: ignored with a warning
@@ -109,6 +111,9 @@ class PhysicsWorld : public EngineModule {
     void DestroyOwnObject(Collider& c);
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& rb);
+    // HitNormalSigns for x, z or both in one pass over what the segments may reach.
+    bool HitNormalSigns(const LineSegment* segments, size_t count, int layerMask, bool x, bool z,
+                        unsigned& xSigns, unsigned& zSigns);
     // Where sweeps find what lies along their way when the shortcuts are on.
     physics_detail::LeafSource* NearbyLeaves();
     // Called after the controller wrote its own transform, so a lone move costs no resync.

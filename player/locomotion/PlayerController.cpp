@@ -793,8 +793,7 @@ void PlayerController::SlopeProbe() {
         for (int i = 0; i < 8; ++i)
             paths[i] = {pos + offsets[i], pos + offsets[i] + down * maxGroundedDistance2};
         unsigned xs = 0, zs = 0;
-        const bool level = platform::Physics::HitNormalSigns(paths, 8, 0, collisionLayers, xs) &&
-                           platform::Physics::HitNormalSigns(paths, 8, 2, collisionLayers, zs) &&
+        const bool level = platform::Physics::HitNormalSigns(paths, 8, collisionLayers, xs, zs) &&
                            ((xs | zs) & ~platform::Physics::kSignZero) == 0;
         RaycastHit near;
         for (int i = 0; i < 8 && !level; ++i) {

@@ -359,6 +359,37 @@ TEST(NearbyQueries, AControllerMovesThroughALevelAsWithoutThem) {
     EXPECT_GT(quick.size(), 600u * 3 + 100);  // it met things on the way
 }
 
+// Controllers dropped into the cluttered level wherever they land, most of them inside
+// something, each pushed out by its first move.
+std::vector<uint32_t> PushOut(bool shortcuts) {
+    testing_support::TestWorld tw(0.02f);
+    Clutter level(99);
+    tw.Frames(5);
+    Physics3d().SetQueryShortcuts(shortcuts);
+    std::vector<uint32_t> trace;
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec3 at(level.Uniform(-15, 15), level.Uniform(-0.5f, 2), level.Uniform(-15, 15));
+        auto& cc = Spawn<CharacterController>("dropped", at, [](CharacterController& c) {
+            c.radius = 0.6f;
+            c.height = 2.f;
+        });
+        auto& log = cc.gameObject().AddComponent<HitLog>();
+        cc.Move({0.01f, -0.02f, 0.0f});
+        const glm::vec3 p = cc.transform().position();
+        for (float f : {p.x, p.y, p.z}) trace.push_back(std::bit_cast<uint32_t>(f));
+        trace.insert(trace.end(), log.log.begin(), log.log.end());
+        cc.gameObject().SetActive(false);
+    }
+    return trace;
+}
+
+TEST(NearbyQueries, AControllerIsPushedOutOfWhatItOverlapsAsWithoutThem) {
+    const auto quick = PushOut(true);
+    const auto full = PushOut(false);
+    EXPECT_TRUE(quick == full);
+    EXPECT_GT(quick.size(), 60u * 3 + 60);  // pushed out of things and met things
+}
+
 TEST(NearbyQueries, LongCastsWalkTheBroadphase) {
     testing_support::TestWorld tw(0.02f);
     Ground();

@@ -173,6 +173,19 @@ TEST_P(TerrainShortcuts, PromisedNormalSignsHoldForEveryHit) {
                                                       Uniform(-0.4f, 0.4f));
             segments.push_back({from, from + dir * Uniform(0.1f, 1.f)});
         }
+        // Both axes at once tell what each alone tells.
+        unsigned both[2] = {0, 0}, alone[2] = {0, 0};
+        const bool bothTold =
+            Physics::HitNormalSigns(segments.data(), segments.size(), kAllLayers, both[0], both[1]);
+        const bool xTold =
+            Physics::HitNormalSigns(segments.data(), segments.size(), 0, kAllLayers, alone[0]);
+        const bool zTold =
+            Physics::HitNormalSigns(segments.data(), segments.size(), 2, kAllLayers, alone[1]);
+        ASSERT_EQ(bothTold, xTold && zTold);
+        if (bothTold) {
+            EXPECT_EQ(both[0], alone[0]);
+            EXPECT_EQ(both[1], alone[1]);
+        }
         for (int axis : {0, 2}) {
             unsigned signs = 0;
             if (!Physics::HitNormalSigns(segments.data(), segments.size(), axis, kAllLayers, signs))
