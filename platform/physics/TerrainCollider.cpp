@@ -98,6 +98,9 @@ const TerrainCollider::Grid* TerrainCollider::UnturnedGrid() const {
     const double rise = double(builtSteepestRise_) * g.scale.y;
     g.reachOut = 1e-3 * cellMax * std::sqrt(2.0 * rise * rise + cellMax * cellMax) / cellMin;
     if (!(g.reachOut < 0.5 * cellMin)) return nullptr;
+    g.rounding = 1e-5 * (reach + cellMax) + 1e-4 * cellMax + 1e-6;
+    g.low = g.corner.y + double(minHeight_) * g.scale.y;
+    g.high = g.corner.y + double(maxHeight_) * g.scale.y;
     g.usable = true;
     return &g;
 }
@@ -129,30 +132,42 @@ bool TerrainCollider::CellsNear(const Grid& g, const glm::dvec3& lo, const glm::
 bool TerrainCollider::SurelyMissedBy(const glm::vec3& from, const glm::vec3& to) const {
     const Grid* g = UnturnedGrid();
     if (!g) return false;
-    const glm::dvec3 lo = glm::min(glm::dvec3(from), glm::dvec3(to));
-    const glm::dvec3 hi = glm::max(glm::dvec3(from), glm::dvec3(to));
-    int i0, i1, j0, j1;
-    if (!CellsNear(*g, lo, hi, i0, i1, j0, j1)) return true;  // off the field
+    const double cellMin = std::min(g->cellX, g->cellZ);
+    const double ylo = std::min(double(from.y), double(to.y));
+    const double yhi = std::max(double(from.y), double(to.y));
+    const double yRounding = 1e-5 * std::max(std::abs(ylo), std::abs(yhi));
+    // A hit outside its triangle stands above the triangle's highest corner (or below its
+    // lowest) by at most the slope times that distance.
+    auto clear = [&](double low, double high) {
+        const double margin = ((high - low) / cellMin + 1.0) * g->reachOut + g->rounding +
+                              yRounding + 1e-4 * (high - low) + 1e-3;
+        return ylo > high + margin || yhi < low - margin;
+    };
+    if (clear(g->low, g->high)) return true;  // clear of the whole field
+    // The cells under it, with room for the rounding and for hits outside their triangle.
+    const double m = g->rounding + yRounding + g->reachOut;
+    const double xlo = std::min(double(from.x), double(to.x)) - m - g->corner.x;
+    const double xhi = std::max(double(from.x), double(to.x)) + m - g->corner.x;
+    const double zlo = std::min(double(from.z), double(to.z)) - m - g->corner.z;
+    const double zhi = std::max(double(from.z), double(to.z)) + m - g->corner.z;
+    const double lastX = double(builtResolutionX_ - 2), lastZ = double(builtResolutionZ_ - 2);
+    const double a = std::floor(xlo / g->cellX), b = std::floor(xhi / g->cellX);
+    const double c = std::floor(zlo / g->cellZ), d = std::floor(zhi / g->cellZ);
+    if (a > lastX || b < 0.0 || c > lastZ || d < 0.0) return true;  // off the field
+    const int i0 = int(std::clamp(a, 0.0, lastX)), i1 = int(std::clamp(b, 0.0, lastX));
+    const int j0 = int(std::clamp(c, 0.0, lastZ)), j1 = int(std::clamp(d, 0.0, lastZ));
     // Long casts cross many cells: not worth telling.
     if ((i1 - i0 + 2) * (j1 - j0 + 2) > 16) return false;
     const size_t nx = size_t(builtResolutionX_);
-    double low = INFINITY, high = -INFINITY;
+    float low = INFINITY, high = -INFINITY;
     for (int j = j0; j <= j1 + 1; ++j) {
+        const float* row = builtHeights_.data() + size_t(j) * nx;
         for (int i = i0; i <= i1 + 1; ++i) {
-            const double y = double(builtHeights_[size_t(j) * nx + size_t(i)]);
-            low = std::min(low, y);
-            high = std::max(high, y);
+            low = std::min(low, row[i]);
+            high = std::max(high, row[i]);
         }
     }
-    low = g->corner.y + low * g->scale.y;
-    high = g->corner.y + high * g->scale.y;
-    // A hit outside its triangle stands above the triangle's highest corner (or below its
-    // lowest) by at most the slope times that distance.
-    const double cellMax = std::max(g->cellX, g->cellZ), cellMin = std::min(g->cellX, g->cellZ);
-    const double rise = high - low;
-    const double margin =
-        (rise / cellMin + 1.0) * g->reachOut + Rounding(lo, hi, cellMax + rise) + 1e-3;
-    return lo.y > high + margin || hi.y < low - margin;
+    return clear(g->corner.y + double(low) * g->scale.y, g->corner.y + double(high) * g->scale.y);
 }
 
 bool TerrainCollider::HitNormalSigns(const LineSegment* segments, size_t count, int axis,

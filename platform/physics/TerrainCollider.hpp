@@ -44,7 +44,9 @@ class TerrainCollider : public Collider {
         bool usable = false;
         glm::dvec3 corner{0.0}, scale{1.0};
         double cellX = 0.0, cellZ = 0.0;
-        double reachOut = 0.0;  // how far outside its triangle Bullet may put a hit
+        double reachOut = 0.0;         // how far outside its triangle Bullet may put a hit
+        double rounding = 0.0;         // Bullet's float rounding of anything over the field, in x/z
+        double low = 0.0, high = 0.0;  // the lowest and highest samples, in world space
     };
     const Grid* UnturnedGrid() const;
     // The cells (inclusive ranges) a hit of a cast within x/z lo..hi may belong to; false when
