@@ -42,6 +42,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::BuildShape(const glm::vec3& s
     builtCellSizeX_ = cellSizeX;
     builtCellSizeZ_ = cellSizeZ;
     ++builtCount_;
+    builtScale_ = glm::abs(scale);
     builtSteepestRise_ = 0.f;
     for (int j = 0; j + 1 < resolutionZ; ++j) {
         for (int i = 0; i + 1 < resolutionX; ++i) {
@@ -59,6 +60,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::BuildShape(const glm::vec3& s
     // Bullet centres the field on its box; our origin is the first sample's corner.
     offset = glm::vec3((resolutionX - 1) * cellSizeX * 0.5f, (minHeight_ + maxHeight_) * 0.5f,
                        (resolutionZ - 1) * cellSizeZ * 0.5f);
+    builtOffset_ = offset;
     auto shape = std::make_unique<btHeightfieldTerrainShape>(
         resolutionX, resolutionZ, builtHeights_.data(), minHeight_, maxHeight_, 1, false);
     const glm::vec3 s = glm::abs(scale);
@@ -83,10 +85,15 @@ const TerrainCollider::Grid* TerrainCollider::UnturnedGrid() const {
     if (nx < 2 || nz < 2 || builtHeights_.size() != size_t(nx) * size_t(nz)) return nullptr;
     const glm::quat q = t.rotation();
     if (q.x != 0.f || q.y != 0.f || q.z != 0.f || q.w != 1.f) return nullptr;
-    g.scale = glm::dvec3(glm::abs(t.lossyScale()));
+    // Where Bullet has the field: its object at the shape's offset from ours (the field's box
+    // centre), its grid scaled as when it was built.
+    g.scale = glm::dvec3(builtScale_);
     g.cellX = double(builtCellSizeX_) * g.scale.x;
     g.cellZ = double(builtCellSizeZ_) * g.scale.z;
-    g.corner = glm::dvec3(t.position());  // sample (0, 0)
+    const glm::dvec3 centre(t.TransformPoint(builtOffset_));
+    g.corner = centre - glm::dvec3(double(nx - 1) * g.cellX * 0.5,
+                                   (double(minHeight_) + double(maxHeight_)) * 0.5 * g.scale.y,
+                                   double(nz - 1) * g.cellZ * 0.5);  // sample (0, 0)
     const double reach =
         std::max(std::abs(g.corner.x), std::abs(g.corner.z)) + std::max(g.cellX * nx, g.cellZ * nz);
     const double cellMax = std::max(g.cellX, g.cellZ), cellMin = std::min(g.cellX, g.cellZ);

@@ -60,6 +60,8 @@ class TerrainCollider : public Collider {
     int builtResolutionX_ = 0, builtResolutionZ_ = 0;
     float builtCellSizeX_ = 0.f, builtCellSizeZ_ = 0.f;
     float builtSteepestRise_ = 0.f;  // the largest height difference within one cell
+    glm::vec3 builtScale_{1.f};      // the shape's scaling, and its origin in object space
+    glm::vec3 builtOffset_{0.f};
     uint64_t builtCount_ = 0;
     mutable Grid grid_;
 };

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/DebugLines.hpp"
+#include "tests/support/alloc/AllocationCounter.hpp"
 #include "tests/platform/physics/PhysicsTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
-#include "tests/support/alloc/AllocationCounter.hpp"
 
 using namespace platform;
 using namespace physics_test;

@@ -33,6 +33,9 @@ struct FieldCase {
     float cellX, cellZ;
     glm::vec3 scale;
     std::function<float(int x, int z, std::mt19937& rng)> height;
+    glm::vec3 corner{-7.3f, 1.25f, -5.1f};
+    // A scale change after the build too small for Bullet's shape to be rebuilt.
+    bool nudged = false;
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) {
@@ -87,13 +90,21 @@ const FieldCase kFields[] = {
      0.1f,
      {1, 1, 1},
      [](int x, int z, std::mt19937&) { return 0.01f * float(x * z % 4); }},
+    {"FarAndNudged",
+     17,
+     4.f,
+     4.f,
+     {1, 1, 1},
+     [](int x, int z, std::mt19937& rng) { return float((x + z) % 3) + 0.5f * Unit(rng); },
+     {900.f, -40.f, 700.f},
+     true},
 };
 
 class TerrainShortcuts : public ::testing::TestWithParam<FieldCase> {
   protected:
     TerrainShortcuts() : tw_(0.02f) {
         const FieldCase& c = GetParam();
-        field_ = &Spawn<TerrainCollider>("field", {-7.3f, 1.25f, -5.1f}, [&](TerrainCollider& t) {
+        field_ = &Spawn<TerrainCollider>("field", c.corner, [&](TerrainCollider& t) {
             t.resolutionX = t.resolutionZ = c.samples;
             t.cellSizeX = c.cellX;
             t.cellSizeZ = c.cellZ;
@@ -102,6 +113,10 @@ class TerrainShortcuts : public ::testing::TestWithParam<FieldCase> {
         });
         field_->transform().SetLocalScale(c.scale);
         tw_.Frames(2);
+        if (c.nudged) {
+            field_->transform().SetLocalScale(c.scale * (1.f + 4e-6f));
+            tw_.Frames(2);
+        }
     }
 
     float Uniform(float lo, float hi) {
