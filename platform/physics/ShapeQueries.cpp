@@ -198,8 +198,31 @@ struct PartHits : btCollisionWorld::ConvexResultCallback {
 
 // A height field as a sweep meets it: Bullet picks the triangles for a sweep's box a whole cell
 // wider each way, which on a field of large cells is nine cells of triangles for a sweep that
-// can touch one or two. A triangle further than any margin from the swept box cannot stop the
-// sweep, so this hands on only those near it, in Bullet's order.
+// can touch one. A triangle further than any margin from the swept box cannot stop the sweep,
+// so this hands on only those that meet the box grown well past them, in Bullet's order.
+// Whether the triangle meets the box lo..hi, by the separating axes that a box and a triangle
+// whose boxes overlap can still have: the triangle's normal and the crosses of the box's axes
+// with its edges.
+bool TriangleMeetsBox(const btVector3* t, const btVector3& lo, const btVector3& hi) {
+    const glm::dvec3 centre = (D(lo) + D(hi)) * 0.5, half = (D(hi) - D(lo)) * 0.5;
+    const glm::dvec3 v[3] = {D(t[0]) - centre, D(t[1]) - centre, D(t[2]) - centre};
+    auto separates = [&](const glm::dvec3& axis) {
+        const double p0 = glm::dot(v[0], axis), p1 = glm::dot(v[1], axis),
+                     p2 = glm::dot(v[2], axis);
+        const double r = glm::dot(half, glm::abs(axis));
+        return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
+    };
+    const glm::dvec3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    if (separates(glm::cross(edges[0], edges[1]))) return false;
+    for (int i = 0; i < 3; ++i) {
+        glm::dvec3 axis(0.0);
+        axis[i] = 1.0;
+        for (const glm::dvec3& e : edges)
+            if (separates(glm::cross(axis, e))) return false;
+    }
+    return true;
+}
+
 class NearField : public btConcaveShape {
   public:
     explicit NearField(const btConcaveShape& field) : field_(field) {
@@ -215,7 +238,8 @@ class NearField : public btConcaveShape {
                 thi.setMax(t[1]);
                 tlo.setMin(t[2]);
                 thi.setMax(t[2]);
-                if (TestAabbAgainstAabb2(tlo, thi, lo, hi)) to->processTriangle(t, part, index);
+                if (TestAabbAgainstAabb2(tlo, thi, lo, hi) && TriangleMeetsBox(t, lo, hi))
+                    to->processTriangle(t, part, index);
             }
             btTriangleCallback* to = nullptr;
             btVector3 lo, hi;
