@@ -150,7 +150,8 @@ float CharacterController::worldHeight() const {
 
 bool CharacterController::ContainsPoint(const glm::vec3& world) const {
     Capsule& k = capsule_;
-    const uint64_t version = transform().version();
+    if (!capsuleTransform_) capsuleTransform_ = &transform();  // an object keeps its transform
+    const uint64_t version = capsuleTransform_->version();
     if (k.version != version || !(k.radius == radius) || !(k.height == height) ||
         !(k.center == center)) {
         k = Capsule{version, radius, height, center, worldCenter(), worldRadius(), 0.f};

@@ -136,6 +136,7 @@ class CharacterController : public Collider {
         float worldRadius = 0.f, half = 0.f;
     };
     mutable Capsule capsule_;
+    mutable const Transform* capsuleTransform_ = nullptr;
     int reporting_ = 0;
     bool warnedInactive_ = false;
 };

@@ -508,6 +508,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.builtTrigger_) ++triggerCount_;
     c.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    colliderTransforms_.push_back(&c.transform());
     ++topology_;
     if (Joins(c, c.isConcave(), c.isController())) {
         if (auto* rb = c.GetComponent<Rigidbody>(); rb && rb->registered_) {
@@ -524,8 +525,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.builtTrigger_) --triggerCount_;
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c.slot_)] = last;
+    colliderTransforms_[static_cast<size_t>(c.slot_)] = colliderTransforms_.back();
     last->slot_ = c.slot_;
     colliders_.pop_back();
+    colliderTransforms_.pop_back();
     c.slot_ = -1;
     ++topology_;
     if (Rigidbody* rb = c.body_) {
@@ -596,6 +599,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.registered_ = true;
     rb.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
+    bodyTransforms_.push_back(&rb.transform());
     RebuildBody(rb);
 }
 
@@ -610,8 +614,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.registered_ = false;
     Rigidbody* last = bodies_.back();
     bodies_[static_cast<size_t>(rb.slot_)] = last;
+    bodyTransforms_[static_cast<size_t>(rb.slot_)] = bodyTransforms_.back();
     last->slot_ = rb.slot_;
     bodies_.pop_back();
+    bodyTransforms_.pop_back();
     rb.slot_ = -1;
     ++topology_;
     // Its colliders stand on their own again.
@@ -736,9 +742,12 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::SyncTransforms() {
     if (Transform::changeCounter() == syncedCounter_) return;
-    for (Collider* c : colliders_)
-        if (c->object_ && c->transform().version() != c->syncedVersion_) SyncCollider(*c);
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (c->object_ && colliderTransforms_[i]->version() != c->syncedVersion_) SyncCollider(*c);
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodyTransforms_[i]->version() != bodies_[i]->syncedVersion_) SyncBody(*bodies_[i]);
     if (!rescale_.empty()) {
         std::vector<Collider*> list;
         list.swap(rescale_);

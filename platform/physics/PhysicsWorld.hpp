@@ -25,6 +25,7 @@ class CharacterController;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 class World;
 struct LineSegment;
 struct SweptTouch;
@@ -141,6 +142,8 @@ class PhysicsWorld : public EngineModule {
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    // Their transforms, by the same slots: the sync's scan reads only these and the versions.
+    std::vector<const Transform*> colliderTransforms_, bodyTransforms_;
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     uint64_t syncedCounter_ = ~uint64_t{0};
     uint64_t topology_ = 0;
