@@ -245,6 +245,7 @@ void CharacterController::ContactTest(PhysicsWorld& pw, Overlap& overlap) {
         return;
     }
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    const LeafHold hold(*leaves);
     for (const BroadphaseLeaf& leaf : *list) {
         if (!Intersect(btDbvtVolume::FromMM(leaf.mins, leaf.maxs), box)) continue;
         btCollisionObject* other = leaf.object;

@@ -340,6 +340,7 @@ struct NearbyList {
     std::vector<Entry> entries;
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     uint64_t changes = ~uint64_t{0};
+    int holders = 0;  // walks of the list under way: it is not taken again meanwhile
 
     // Whether the list still holds everything a walk of the box lo..hi could reach.
     bool Covers(const btVector3& boxLo, const btVector3& boxHi, uint64_t now) const {
@@ -405,6 +406,7 @@ struct PhysicsWorld::Impl {
             return list;
         }
         bool shortcuts() const override { return on; }
+        void Hold(int delta) override { im.nearby.holders += delta; }
         Impl& im;
         const bool& on;
         PhysicsWorld::QueryCounts& counts;
@@ -446,6 +448,7 @@ struct PhysicsWorld::Impl {
         hi += btVector3(slack, slack, slack);
         const uint64_t now = broadphase.changes();
         if (!nearby.Covers(lo, hi, now)) {
+            if (nearby.holders > 0) return nullptr;  // a cast from inside a walk of the list
             nearby.Gather(broadphase, lo - kNearbyPad, hi + kNearbyPad, now);
             ++counts.gathers;
         }
@@ -887,6 +890,7 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
     BroadphaseRay ray;
     SetUpBroadphaseRay(ray, from, past);
     if (const auto* nearby = impl_->Nearby(from, past, ray, queryShortcuts_, queryCounts_)) {
+        const LeafHold hold(*impl_->leaves);
         for (const NearbyList::Entry& e : *nearby)
             if (BroadphaseRayMeets(ray, from, e.mins, e.maxs, none, none)) query.Visit(*e.object);
     } else {
@@ -944,6 +948,7 @@ bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int
     }
     const auto* nearby = queryShortcuts_ ? im.NearbyBox(lo, hi, queryCounts_) : nullptr;
     if (!nearby) return false;
+    const LeafHold hold(*im.leaves);
     lo -= slack;
     hi += slack;
     // Every collider a segment might reach (its box near the segment's, usable from its start)

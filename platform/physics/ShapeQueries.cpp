@@ -385,6 +385,7 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
         hi.setMax(to.getOrigin());
         if (const auto* list = mirrored ? leaves->Around(lo + shapeLo, hi + shapeHi) : nullptr) {
             // The walk goes on whatever a visit says; so does this.
+            const LeafHold hold(*leaves);
             for (const BroadphaseLeaf& leaf : *list)
                 if (BroadphaseRayMeets(ray, from.getOrigin(), leaf.mins, leaf.maxs, shapeLo,
                                        shapeHi))

@@ -49,9 +49,23 @@ class LeafSource {
     virtual const std::vector<BroadphaseLeaf>* Around(const btVector3& lo, const btVector3& hi) = 0;
     // Whether sweeps may take the other shortcuts that leave their results as they are.
     virtual bool shortcuts() const = 0;
+    // Held while a list is walked: a cast made meanwhile (from a callback) leaves it as it is.
+    virtual void Hold(int delta) = 0;
 
   protected:
     ~LeafSource() = default;
+};
+
+// Holds a leaf source's list for a scope.
+class LeafHold {
+  public:
+    explicit LeafHold(LeafSource& source) : source_(source) { source_.Hold(1); }
+    ~LeafHold() { source_.Hold(-1); }
+    LeafHold(const LeafHold&) = delete;
+    LeafHold& operator=(const LeafHold&) = delete;
+
+  private:
+    LeafSource& source_;
 };
 
 // btCollisionWorld::convexSweepTest, except that a box much larger than the sweep takes part

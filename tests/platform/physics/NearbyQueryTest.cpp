@@ -390,6 +390,45 @@ TEST(NearbyQueries, AControllerIsPushedOutOfWhatItOverlapsAsWithoutThem) {
     EXPECT_GT(quick.size(), 60u * 3 + 60);  // pushed out of things and met things
 }
 
+// A box that casts somewhere far off whenever a cast asks whether it holds its start: a cast
+// made from inside another's walk of the nearby list.
+class CastingBox : public BoxCollider {
+  public:
+    bool ContainsPoint(const glm::vec3& world) const override {
+        RaycastHit far;
+        Physics::Raycast({45, 20, 45}, {0, -1, 0}, far, 30.f);
+        ++asked;
+        return BoxCollider::ContainsPoint(world);
+    }
+    mutable int asked = 0;
+};
+
+TEST(NearbyQueries, ACastFromInsideAWalkOfTheListLeavesItWhole) {
+    testing_support::TestWorld tw(0.02f);
+    Ground();
+    std::vector<CastingBox*> odd;
+    for (int i = 0; i < 6; ++i)
+        odd.push_back(
+            &Spawn<CastingBox>("odd", {0.4f * float(i), 0.3f * float(i), 0.5f}, [](CastingBox& b) {
+                b.size = {1, 0.2f, 3};
+            }));
+    // A crowd far off, for the cast from inside to take a list of its own there.
+    for (int i = 0; i < 30; ++i)
+        Box("crowd", {40.f + float(i % 6) * 2.f, 0.5f, 40.f + float(i / 6) * 2.f}, {1, 1, 1});
+    tw.Frames(2);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-0.5f, 2.5f);
+    for (int i = 0; i < 300; ++i) {
+        const Probe p{i % 2 ? Kind::Ray : Kind::Line,
+                      {u(rng), 4, u(rng) * 0.5f},
+                      i % 2 ? glm::vec3(0, -1, 0) : glm::vec3(0, -6, 0),
+                      6.f,
+                      kAllLayers};
+        ASSERT_TRUE(BothWays(p)) << "probe " << i;
+    }
+    EXPECT_GT(odd[0]->asked + odd[5]->asked, 100);
+}
+
 TEST(NearbyQueries, LongCastsWalkTheBroadphase) {
     testing_support::TestWorld tw(0.02f);
     Ground();
