@@ -11,6 +11,7 @@
 #include "platform/math/Math.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/ControllerColliderHit.hpp"
+#include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/ShapeQueries.hpp"
 
@@ -148,11 +149,66 @@ float CharacterController::worldHeight() const {
 }
 
 bool CharacterController::ContainsPoint(const glm::vec3& world) const {
-    const glm::vec3 c = worldCenter();
-    const float r = worldRadius();
-    const float half = worldHeight() * 0.5f - r;
+    Capsule& k = capsule_;
+    if (!capsuleTransform_) capsuleTransform_ = &transform();  // an object keeps its transform
+    const uint64_t version = capsuleTransform_->version();
+    if (k.version != version || !(k.radius == radius) || !(k.height == height) ||
+        !(k.center == center)) {
+        k = Capsule{version, radius, height, center, worldCenter(), worldRadius(), 0.f};
+        k.half = worldHeight() * 0.5f - k.worldRadius;
+    }
+    const glm::vec3& c = k.worldCenter;
+    const float r = k.worldRadius;
+    const float half = k.half;
     const glm::vec3 d = world - glm::vec3(c.x, Clamp(world.y, c.y - half, c.y + half), c.z);
     return SqrMagnitude(d) <= r * r;
+}
+
+namespace {
+// Closest distance between the segments a0..a1 and b0..b1.
+double SegmentDistance(const glm::dvec3& a0, const glm::dvec3& a1, const glm::dvec3& b0,
+                       const glm::dvec3& b1) {
+    const glm::dvec3 u = a1 - a0, v = b1 - b0, w = a0 - b0;
+    const double a = glm::dot(u, u), b = glm::dot(u, v), c = glm::dot(v, v);
+    const double d = glm::dot(u, w), e = glm::dot(v, w);
+    const double den = a * c - b * b;
+    double s = 0.0, t = 0.0;
+    if (a <= 0.0 && c <= 0.0) return glm::length(w);
+    if (a <= 0.0) {
+        t = std::clamp(e / c, 0.0, 1.0);
+    } else if (c <= 0.0) {
+        s = std::clamp(-d / a, 0.0, 1.0);
+    } else {
+        s = den > 0.0 ? std::clamp((b * e - c * d) / den, 0.0, 1.0) : 0.0;
+        t = (b * s + e) / c;
+        if (t < 0.0) {
+            t = 0.0;
+            s = std::clamp(-d / a, 0.0, 1.0);
+        } else if (t > 1.0) {
+            t = 1.0;
+            s = std::clamp((b - d) / a, 0.0, 1.0);
+        }
+    }
+    return glm::length(w + u * s - v * t);
+}
+}  // namespace
+
+bool CharacterController::HitNormalSigns(const LineSegment* segments, size_t count, int axis,
+                                         unsigned& signs) const {
+    (void)axis, (void)signs;
+    if (!object_ || !shape_ || shape_->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    // The capsule as casts meet it: Bullet's copy, upright.
+    const auto& capsule = static_cast<const btCapsuleShape&>(*shape_);
+    const glm::dvec3 c(ToGlm(object_->getWorldTransform().getOrigin()));
+    const glm::dvec3 half(0.0, double(capsule.getHalfHeight()), 0.0);
+    const double r = double(capsule.getRadius());
+    for (size_t k = 0; k < count; ++k) {
+        const glm::dvec3 a(segments[k].start), b(segments[k].end);
+        const double reach = std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z), std::abs(c.x),
+                                       std::abs(c.y), std::abs(c.z)});
+        if (!(SegmentDistance(a, b, c - half, c + half) > r + 1e-3 + 1e-5 * reach)) return false;
+    }
+    return true;
 }
 
 std::unique_ptr<btCollisionShape> CharacterController::BuildShape(const glm::vec3& scale,
@@ -174,6 +230,30 @@ Bounds CharacterController::WorldBounds() const {
     return Bounds{worldCenter(), glm::vec3(r, worldHeight() * 0.5f, r)};
 }
 
+// btCollisionWorld::contactTest, with what lies around taken from the nearby list where there
+// is one: its leaves that meet the object's box, in the broadphase's own order, each tested as
+// contactTest tests it.
+void CharacterController::ContactTest(PhysicsWorld& pw, Overlap& overlap) {
+    btCollisionObject& object = *object_;
+    btCollisionWorld& world = pw.collisionWorld();
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    LeafSource* leaves = pw.NearbyLeaves();
+    const auto* list = leaves ? leaves->Around(lo, hi) : nullptr;
+    if (!list) {
+        world.contactTest(&object, overlap);
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    const LeafHold hold(*leaves);
+    for (const BroadphaseLeaf& leaf : *list) {
+        if (!Intersect(btDbvtVolume::FromMM(leaf.mins, leaf.maxs), box)) continue;
+        btCollisionObject* other = leaf.object;
+        if (other == &object || !overlap.needsCollision(other->getBroadphaseHandle())) continue;
+        world.contactPairTest(&object, other, overlap);
+    }
+}
+
 void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion) {
     btCollisionObject& object = *object_;
     const float skin = skinWidth > 0.f ? skinWidth : 0.f;  // NaN too (reported by Move)
@@ -183,7 +263,7 @@ void CharacterController::Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const gl
     for (int i = 0; i < kDepenetrationSteps; ++i) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
         Overlap overlap(&object, transform(), collisionMask, surfaces_);
-        pw.collisionWorld().contactTest(&object, overlap);
+        ContactTest(pw, overlap);
         if (overlap.depth <= 1e-4f) break;
         // Each surface pushed out of is a contact of the move, found before it travelled.
         for (const Overlap::Surface& s : surfaces_) {
@@ -216,7 +296,7 @@ float CharacterController::SlidePass(PhysicsWorld& pw, glm::vec3& pos, glm::vec3
         Sweeper sweep(object_.get(), transform(), collisionMask, ToBt(dir));
         const btTransform from(btQuaternion::getIdentity(), ToBt(pos));
         const btTransform to(btQuaternion::getIdentity(), ToBt(pos + dir * reach));
-        ConvexSweep(world, *shape, from, to, sweep, 0.f);
+        ConvexSweep(world, *shape, from, to, sweep, 0.f, pw.NearbyLeaves());
         if (!sweep.collider) {
             pos += remaining;
             covered += len;

@@ -69,6 +69,9 @@ class CharacterController : public Collider {
     float worldHeight() const;
 
     bool ContainsPoint(const glm::vec3& world) const override;
+    // Known only for segments that pass clear of the capsule: they add nothing.
+    bool HitNormalSigns(const LineSegment* segments, size_t count, int axis,
+                        unsigned& signs) const override;
 
   protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale,
@@ -99,6 +102,8 @@ class CharacterController : public Collider {
         bool landed = false;        // the down pass ended on walkable ground
     };
 
+    // Bullet's contact test of the capsule, with what lies around from the nearby list.
+    void ContactTest(PhysicsWorld& pw, Overlap& overlap);
     // Pushes the capsule centre out of anything it overlaps, noting each surface in pushHits_.
     void Depenetrate(PhysicsWorld& pw, glm::vec3& pos, const glm::vec3& motion);
     // Rise (by the motion's upward part plus `step`), slide sideways, settle down (up to `snap`
@@ -121,6 +126,17 @@ class CharacterController : public Collider {
     // Nothing moved or joined since the last move ended clear of everything: no overlap test.
     uint64_t cleanCounter_ = ~uint64_t{0};
     uint64_t cleanTopology_ = ~uint64_t{0};
+    // The capsule as ContainsPoint last worked it out (casts ask it for every probe), and what
+    // it was worked out from.
+    struct Capsule {
+        uint64_t version = ~uint64_t{0};
+        float radius = 0.f, height = 0.f;
+        glm::vec3 center{0.f};
+        glm::vec3 worldCenter{0.f};
+        float worldRadius = 0.f, half = 0.f;
+    };
+    mutable Capsule capsule_;
+    mutable const Transform* capsuleTransform_ = nullptr;
     int reporting_ = 0;
     bool warnedInactive_ = false;
 };

@@ -1,6 +1,7 @@
 // Base of every collider: shape on an object, layer from the object, trigger flag, world bounds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -15,6 +16,7 @@ namespace platform {
 
 class PhysicsWorld;
 class Rigidbody;
+struct LineSegment;
 
 class Collider : public Component {
   public:
@@ -36,6 +38,18 @@ class Collider : public Component {
     // Whether the world point is inside the shape (casts never report a collider holding their
     // start).
     virtual bool ContainsPoint(const glm::vec3& world) const = 0;
+    // Adds the signs (Physics::kSign*) the x (axis 0) or z (axis 2) component of a hit normal
+    // can take when casts along these segments hit this shape; false when it cannot tell.
+    virtual bool HitNormalSigns(const LineSegment* segments, size_t count, int axis,
+                                unsigned& signs) const {
+        (void)segments, (void)count, (void)axis, (void)signs;
+        return false;
+    }
+    // True only when a cast from `from` to `to` certainly misses the shape, told cheaply.
+    virtual bool SurelyMissedBy(const glm::vec3& from, const glm::vec3& to) const {
+        (void)from, (void)to;
+        return false;
+    }
 
     void OnEnable() override;
     void OnDisable() override;

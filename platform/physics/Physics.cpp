@@ -44,6 +44,26 @@ bool Physics::Linecast(glm::vec3 start, glm::vec3 end, int layerMask) {
     return Cast(start, d, Magnitude(d), layerMask, nullptr);
 }
 
+bool Physics::HitNormalSigns(const LineSegment* segments, size_t count, int axis, int layerMask,
+                             unsigned& signs) {
+    signs = 0;
+    World* world = World::TryCurrent();
+    if (!world) return count == 0;
+    auto* pw = world->FindModule<PhysicsWorld>();
+    if (!pw) return count == 0;
+    return pw->HitNormalSigns(segments, count, axis, layerMask, signs);
+}
+
+bool Physics::HitNormalSigns(const LineSegment* segments, size_t count, int layerMask,
+                             unsigned& xSigns, unsigned& zSigns) {
+    xSigns = zSigns = 0;
+    World* world = World::TryCurrent();
+    if (!world) return count == 0;
+    auto* pw = world->FindModule<PhysicsWorld>();
+    if (!pw) return count == 0;
+    return pw->HitNormalSigns(segments, count, layerMask, xSigns, zSigns);
+}
+
 glm::vec3 Physics::gravity() {
     World* world = World::TryCurrent();
     return world ? world->Module<PhysicsWorld>().gravity() : glm::vec3(0.f, -9.81f, 0.f);

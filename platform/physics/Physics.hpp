@@ -1,6 +1,7 @@
 // Ray and line casts on the current world, layer masks and gravity; includes the whole physics API.
 #pragma once
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <limits>
 
@@ -23,6 +24,11 @@ constexpr int kIgnoreRaycastLayer = 2;
 constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 constexpr int kAllLayers = ~0;
 
+// A cast's path: a ray cast of its length along it, or a line cast between its ends.
+struct LineSegment {
+    glm::vec3 start{0.f}, end{0.f};
+};
+
 class Physics {
   public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -37,6 +43,18 @@ class Physics {
     static bool Linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit,
                          int layerMask = kDefaultRaycastLayers);
     static bool Linecast(glm::vec3 start, glm::vec3 end, int layerMask = kDefaultRaycastLayers);
+
+    // Sets of signs of a normal's component.
+    static constexpr unsigned kSignNegative = 1, kSignZero = 2, kSignPositive = 4;
+    // The signs that the x (axis 0) or z (axis 2) component of the normal can take in what casts
+    // along these segments report, whatever they hit (a miss adds nothing). False when that is
+    // not known without casting: something other than an unturned height field lies in their
+    // way. Lets a caller skip casts whose outcome cannot depend on those signs.
+    static bool HitNormalSigns(const LineSegment* segments, size_t count, int axis, int layerMask,
+                               unsigned& signs);
+    // Both x and z at once.
+    static bool HitNormalSigns(const LineSegment* segments, size_t count, int layerMask,
+                               unsigned& xSigns, unsigned& zSigns);
 
     // Of the current world's simulation; (0, -9.81, 0) until set.
     static glm::vec3 gravity();

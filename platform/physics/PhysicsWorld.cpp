@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -23,6 +24,15 @@ namespace {
 constexpr float kContactOffset = 0.01f;  // closer than this counts as touching
 constexpr float kMaxCastLength = 1e5f;   // infinite casts stop here (Bullet works in fractions)
 constexpr float kBroadphasePad = 0.01f;  // see Cast
+// Casts shorter than this along every axis use a nearby list, taken around the first of them
+// with this margin: room for the rest of a burst of probes about one spot.
+constexpr btScalar kNearbyMaxSpan = 32;
+const btVector3 kNearbyPad(3, 6, 3);
+
+// A broadphase ray whose leaves are visited by hand.
+struct BroadphaseRay : btBroadphaseRayCallback {
+    bool process(const btBroadphaseProxy*) override { return true; }
+};
 
 // A contact copied out of Bullet, seen from the pair's lower-id collider `a`.
 struct RawContact {
@@ -277,10 +287,96 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
 }  // namespace
 
+namespace {
+
+// Bullet's broadphase, counting every change to what its trees hold or to their order (a box
+// added, removed or moved in a tree, a step's rebalancing): a list taken from the trees stays
+// true while the count stands.
+class CountedBroadphase : public btDbvtBroadphase {
+  public:
+    uint64_t changes() const { return changes_; }
+
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType,
+                                   void* user, int group, int mask,
+                                   btDispatcher* dispatcher) override {
+        ++changes_;
+        return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        ++changes_;
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        // A box that still fits its node's (padded) box leaves the trees as they were; that is
+        // the common case of a body that moved a little, or a controller that only turned.
+        const auto* p = static_cast<const btDbvtProxy*>(proxy);
+        const btDbvtNode* leaf = p->leaf;
+        const btVector3 mins = leaf->volume.Mins(), maxs = leaf->volume.Maxs();
+        const bool fixed = p->stage == STAGECOUNT;
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        if (p->leaf != leaf || (p->stage == STAGECOUNT) != fixed ||
+            !(leaf->volume.Mins() == mins) || !(leaf->volume.Maxs() == maxs))
+            ++changes_;
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        ++changes_;  // moves boxes between the trees and rebalances them
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+    void resetPool(btDispatcher* dispatcher) override {
+        ++changes_;
+        btDbvtBroadphase::resetPool(dispatcher);
+    }
+
+  private:
+    uint64_t changes_ = 0;
+};
+
+// The broadphase's leaves whose boxes meet a region, in the order its ray walk meets them (the
+// moving tree, then the fixed one, each depth first, second child first): any walk of a segment
+// inside the region reaches exactly those of them whose boxes it passes, in this order.
+struct NearbyList {
+    using Entry = BroadphaseLeaf;
+    std::vector<Entry> entries;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    uint64_t changes = ~uint64_t{0};
+    int holders = 0;  // walks of the list under way: it is not taken again meanwhile
+
+    // Whether the list still holds everything a walk of the box lo..hi could reach.
+    bool Covers(const btVector3& boxLo, const btVector3& boxHi, uint64_t now) const {
+        if (changes != now) return false;
+        for (int i = 0; i < 3; ++i)
+            if (!(lo[i] <= boxLo[i] && boxHi[i] <= hi[i])) return false;
+        return true;
+    }
+
+    void Gather(btDbvtBroadphase& bp, const btVector3& regionLo, const btVector3& regionHi,
+                uint64_t now) {
+        struct Collect : btDbvt::ICollide {
+            explicit Collect(std::vector<Entry>& out) : out(out) {}
+            void Process(const btDbvtNode* leaf) override {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+                out.push_back(Entry{leaf->volume.Mins(), leaf->volume.Maxs(),
+                                    static_cast<btCollisionObject*>(proxy->m_clientObject)});
+            }
+            std::vector<Entry>& out;
+        };
+        entries.clear();
+        Collect collect(entries);
+        const btDbvtVolume region = btDbvtVolume::FromMM(regionLo, regionHi);
+        for (btDbvt& tree : bp.m_sets) tree.collideTV(tree.m_root, region, collect);
+        lo = regionLo;
+        hi = regionHi;
+        changes = now;
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    CountedBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.05f};  // the shape of a body with no colliders
@@ -297,6 +393,67 @@ struct PhysicsWorld::Impl {
     std::vector<SweptTouch> sweptByBodies;
     std::vector<btTransform> stepStart;  // body poses at the start of the step, by slot
     std::vector<Collider*> crossed;      // scratch of one sweep
+    NearbyList nearby;                   // what lies around the last casts
+    // The list for sweeps, while the shortcuts are on.
+    struct Leaves : LeafSource {
+        Leaves(Impl& im, const bool& on, PhysicsWorld::QueryCounts& counts)
+            : im(im), on(on), counts(counts) {}
+        const std::vector<BroadphaseLeaf>* Around(const btVector3& lo,
+                                                  const btVector3& hi) override {
+            if (!on) return nullptr;
+            const auto* list = im.NearbyBox(lo, hi, counts);
+            if (list) ++counts.local;
+            return list;
+        }
+        bool shortcuts() const override { return on; }
+        void Hold(int delta) override { im.nearby.holders += delta; }
+        Impl& im;
+        const bool& on;
+        PhysicsWorld::QueryCounts& counts;
+    };
+    std::unique_ptr<Leaves> leaves;
+    std::vector<LineSegment> segments;  // scratch: the segments that may meet one collider
+    std::vector<std::pair<btVector3, btVector3>> boxes;  // scratch: around each segment
+
+    // The list for a cast along from..to that the broadphase walk would take with `ray`, or null
+    // when this one should walk (lists off, a long cast, a direction the list cannot mirror).
+    const std::vector<NearbyList::Entry>* Nearby(const btVector3& from, const btVector3& to,
+                                                 const btBroadphaseRayCallback& ray, bool on,
+                                                 PhysicsWorld::QueryCounts& counts) {
+        if (!on) return nullptr;
+        // Past this the walk's arithmetic may overflow, and a node's test no longer follows
+        // from its leaf's.
+        for (int i = 0; i < 3; ++i)
+            if (!(std::abs(ray.m_rayDirectionInverse[i]) <= btScalar(1e30))) return nullptr;
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        const auto* list = NearbyBox(lo, hi, counts);
+        if (list) ++counts.local;
+        return list;
+    }
+
+    // A list holding every leaf whose box comes within a rounding error of lo..hi, or null when
+    // the box is too large for one.
+    const std::vector<NearbyList::Entry>* NearbyBox(btVector3 lo, btVector3 hi,
+                                                    PhysicsWorld::QueryCounts& counts) {
+        btScalar scale = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (!(hi[i] - lo[i] <= kNearbyMaxSpan)) return nullptr;
+            scale = std::max({scale, std::abs(lo[i]), std::abs(hi[i])});
+        }
+        // The walk's float tests may take in a box a rounding error away from the segment.
+        const btScalar slack = btScalar(0.01) + btScalar(1e-4) * scale;
+        lo -= btVector3(slack, slack, slack);
+        hi += btVector3(slack, slack, slack);
+        const uint64_t now = broadphase.changes();
+        if (!nearby.Covers(lo, hi, now)) {
+            if (nearby.holders > 0) return nullptr;  // a cast from inside a walk of the list
+            nearby.Gather(broadphase, lo - kNearbyPad, hi + kNearbyPad, now);
+            ++counts.gathers;
+        }
+        return &nearby.entries;
+    }
 
     Impl() {
         // We refresh the boxes of what we move ourselves; Bullet only does the active bodies.
@@ -305,7 +462,13 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    impl_->leaves = std::make_unique<Impl::Leaves>(*impl_, queryShortcuts_, queryCounts_);
+}
+
+LeafSource* PhysicsWorld::NearbyLeaves() {
+    return impl_->leaves.get();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     faults_.Flush();
@@ -348,6 +511,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.builtTrigger_) ++triggerCount_;
     c.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    colliderTransforms_.push_back(&c.transform());
     ++topology_;
     if (Joins(c, c.isConcave(), c.isController())) {
         if (auto* rb = c.GetComponent<Rigidbody>(); rb && rb->registered_) {
@@ -364,8 +528,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.builtTrigger_) --triggerCount_;
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c.slot_)] = last;
+    colliderTransforms_[static_cast<size_t>(c.slot_)] = colliderTransforms_.back();
     last->slot_ = c.slot_;
     colliders_.pop_back();
+    colliderTransforms_.pop_back();
     c.slot_ = -1;
     ++topology_;
     if (Rigidbody* rb = c.body_) {
@@ -436,6 +602,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.registered_ = true;
     rb.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
+    bodyTransforms_.push_back(&rb.transform());
     RebuildBody(rb);
 }
 
@@ -450,8 +617,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.registered_ = false;
     Rigidbody* last = bodies_.back();
     bodies_[static_cast<size_t>(rb.slot_)] = last;
+    bodyTransforms_[static_cast<size_t>(rb.slot_)] = bodyTransforms_.back();
     last->slot_ = rb.slot_;
     bodies_.pop_back();
+    bodyTransforms_.pop_back();
     rb.slot_ = -1;
     ++topology_;
     // Its colliders stand on their own again.
@@ -531,6 +700,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         body->setAngularVelocity(ToBt(angular));
     }
     rb.body_ = std::move(body);
+    ++rb.builds_;
     rb.compound_ = std::move(compound);
     rb.builtKinematic_ = kinematic;
     rb.builtMass_ = rb.mass;
@@ -575,9 +745,12 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::SyncTransforms() {
     if (Transform::changeCounter() == syncedCounter_) return;
-    for (Collider* c : colliders_)
-        if (c->object_ && c->transform().version() != c->syncedVersion_) SyncCollider(*c);
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (c->object_ && colliderTransforms_[i]->version() != c->syncedVersion_) SyncCollider(*c);
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodyTransforms_[i]->version() != bodies_[i]->syncedVersion_) SyncBody(*bodies_[i]);
     if (!rescale_.empty()) {
         std::vector<Collider*> list;
         list.swap(rescale_);
@@ -628,21 +801,26 @@ struct SurfaceRay : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// What a cast from `origin` may hit: solid, registered, in the mask and not holding the start.
+bool UsableFrom(const Collider* c, const glm::vec3& origin, int mask) {
+    return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) && !c->ContainsPoint(origin);
+}
+
 // Closest non-trigger hit along a ray, skipping colliders that hold the start. Boxes, spheres
 // and capsules are met exactly (see RayIntoPrimitive), the rest by Bullet.
 struct RayQuery {
-    RayQuery(const glm::vec3& start, const glm::vec3& unitDirection, float maxDistance, int layers)
+    RayQuery(const glm::vec3& start, const glm::vec3& unitDirection, float maxDistance, int layers,
+             bool shortcuts)
         : origin(start),
+          end(start + unitDirection * maxDistance),
           direction(glm::normalize(glm::dvec3(unitDirection))),
           length(maxDistance),
           mask(layers),
-          from(btQuaternion::getIdentity(), ToBt(start)),
-          to(btQuaternion::getIdentity(), ToBt(start + unitDirection * maxDistance)) {}
+          shortcuts(shortcuts),
+          from(btMatrix3x3::getIdentity(), ToBt(start)),
+          to(btMatrix3x3::getIdentity(), ToBt(end)) {}
 
-    bool Usable(const Collider* c) const {
-        return c && c->isRegistered() && !c->isTrigger && InMask(*c, mask) &&
-               !c->ContainsPoint(origin);
-    }
+    bool Usable(const Collider* c) const { return UsableFrom(c, origin, mask); }
     void Visit(btCollisionObject& o) {
         if (KindOf(&o) == ObjectKind::Collider) {
             Collider* c = ColliderOf(&o, -1);
@@ -671,6 +849,7 @@ struct RayQuery {
             case RayOutcome::NotPrimitive:
                 break;
         }
+        if (shortcuts && c.SurelyMissedBy(origin, end)) return;
         SurfaceRay ray(length, shape.isConcave(), btScalar(std::min(limit / length, 1.0)));
         btCollisionWorld::rayTestSingle(from, to, &o, &shape, pose, ray);
         if (!ray.hasHit()) return;
@@ -685,10 +864,11 @@ struct RayQuery {
         normal = n;
     }
 
-    glm::vec3 origin;
+    glm::vec3 origin, end;
     glm::dvec3 direction;
     float length;
     int mask;
+    bool shortcuts;  // skip what is surely missed
     btTransform from, to;
     Collider* best = nullptr;
     double distance = 0.0;
@@ -701,16 +881,25 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
                         int layerMask, RaycastHit* hit) {
     SyncTransforms();
     length = std::min(length, kMaxCastLength);
-    RayQuery query(origin, unitDirection, length, layerMask);
+    RayQuery query(origin, unitDirection, length, layerMask, queryShortcuts_);
     // Bullet's boxes around static shapes are tight and its ray test stops short of a box that
     // starts right at the ray's end: the walk goes a little further (the exact tests do not).
     const btVector3 none(0, 0, 0);
+    const btVector3& from = query.from.getOrigin();
     const btVector3 past = ToBt(origin + unitDirection * (length + kBroadphasePad));
-    WalkBroadphase(impl_->dynamics, query.from.getOrigin(), past, none, none,
-                   [&](btCollisionObject& o) {
-                       query.Visit(o);
-                       return true;
-                   });
+    BroadphaseRay ray;
+    SetUpBroadphaseRay(ray, from, past);
+    if (const auto* nearby = impl_->Nearby(from, past, ray, queryShortcuts_, queryCounts_)) {
+        const LeafHold hold(*impl_->leaves);
+        for (const NearbyList::Entry& e : *nearby)
+            if (BroadphaseRayMeets(ray, from, e.mins, e.maxs, none, none)) query.Visit(*e.object);
+    } else {
+        ++queryCounts_.walks;
+        WalkBroadphase(impl_->dynamics, from, past, none, none, [&](btCollisionObject& o) {
+            query.Visit(o);
+            return true;
+        });
+    }
     if (!query.best) return false;
     if (hit) {
         const float distance = Clamp(float(query.distance), 0.f, length);
@@ -718,6 +907,75 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection,
         hit->distance = distance;
         hit->normal = glm::vec3(query.normal);
         hit->collider = query.best;
+    }
+    return true;
+}
+
+bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int axis,
+                                  int layerMask, unsigned& signs) {
+    signs = 0;
+    unsigned other = 0;
+    if (axis != 0 && axis != 2) return false;
+    return axis == 0 ? HitNormalSigns(segments, count, layerMask, true, false, signs, other)
+                     : HitNormalSigns(segments, count, layerMask, false, true, other, signs);
+}
+
+bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int layerMask,
+                                  unsigned& xSigns, unsigned& zSigns) {
+    return HitNormalSigns(segments, count, layerMask, true, true, xSigns, zSigns);
+}
+
+bool PhysicsWorld::HitNormalSigns(const LineSegment* segments, size_t count, int layerMask, bool x,
+                                  bool z, unsigned& xSigns, unsigned& zSigns) {
+    xSigns = zSigns = 0;
+    if (count == 0) return true;
+    SyncTransforms();
+    Impl& im = *impl_;
+    // Each segment's box, a little grown, and all of them together.
+    const btVector3 slack(0.01f, 0.01f, 0.01f);
+    im.boxes.clear();
+    btVector3 lo = ToBt(segments[0].start), hi = lo;
+    for (size_t k = 0; k < count; ++k) {
+        const glm::vec3& a = segments[k].start;
+        const glm::vec3& b = segments[k].end;
+        if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) return false;
+        btVector3 boxLo = ToBt(a), boxHi = boxLo;
+        boxLo.setMin(ToBt(b));
+        boxHi.setMax(ToBt(b));
+        lo.setMin(boxLo);
+        hi.setMax(boxHi);
+        im.boxes.push_back({boxLo - slack, boxHi + slack});
+    }
+    const auto* nearby = queryShortcuts_ ? im.NearbyBox(lo, hi, queryCounts_) : nullptr;
+    if (!nearby) return false;
+    const LeafHold hold(*im.leaves);
+    lo -= slack;
+    hi += slack;
+    // Every collider a segment might reach (its box near the segment's, usable from its start)
+    // has to know its normals.
+    auto ask = [&](Collider* c, const btVector3& mins, const btVector3& maxs) {
+        // What UsableFrom asks, the start aside, once for the collider.
+        if (!c->isRegistered() || c->isTrigger || !InMask(*c, layerMask)) return true;
+        im.segments.clear();
+        for (size_t k = 0; k < count; ++k) {
+            if (!TestAabbAgainstAabb2(im.boxes[k].first, im.boxes[k].second, mins, maxs)) continue;
+            if (!c->ContainsPoint(segments[k].start)) im.segments.push_back(segments[k]);
+        }
+        const LineSegment* reaching = im.segments.data();
+        const size_t n = im.segments.size();
+        return n == 0 || ((!x || c->HitNormalSigns(reaching, n, 0, xSigns)) &&
+                          (!z || c->HitNormalSigns(reaching, n, 2, zSigns)));
+    };
+    for (const NearbyList::Entry& e : *nearby) {
+        if (!TestAabbAgainstAabb2(lo, hi, e.mins, e.maxs)) continue;
+        btCollisionObject& o = *e.object;
+        if (KindOf(&o) == ObjectKind::Collider) {
+            if (Collider* c = ColliderOf(&o, -1); c && !ask(c, e.mins, e.maxs)) return false;
+        } else if (KindOf(&o) == ObjectKind::Body && o.getCollisionShape()->isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(*o.getCollisionShape());
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                if (Collider* c = ColliderOf(&o, i); c && !ask(c, e.mins, e.maxs)) return false;
+        }
     }
     return true;
 }
@@ -738,7 +996,8 @@ void PhysicsWorld::SweepTriggersInto(std::vector<SweptTouch>& into, Collider& mo
     Impl& im = *impl_;
     im.crossed.clear();
     TriggerSweep sweep(length, im.crossed);
-    ConvexSweep(im.dynamics, static_cast<const btConvexShape&>(shape), from, to, sweep);
+    ConvexSweep(im.dynamics, static_cast<const btConvexShape&>(shape), from, to, sweep, 0,
+                im.leaves.get());
     for (Collider* t : im.crossed) {
         if (!t->registered_) continue;
         const bool known = std::any_of(into.begin(), into.end(), [&](const SweptTouch& s) {
@@ -797,8 +1056,16 @@ void PhysicsWorld::PrepareBodies(float dt) {
         // A kinematic body's move is a path from where it stood; a dynamic body's is a jump.
         if (kinematic) impl_->stepStart[i] = b.getWorldTransform();
         b.setGravity(rb.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-        b.setDamping(DampingFrom(NumberOr0(*this, rb, "drag", rb.drag)),
-                     DampingFrom(NumberOr0(*this, rb, "angularDrag", rb.angularDrag)));
+        // Worked out again only when a drag changed (or the body was rebuilt).
+        const float drag = NumberOr0(*this, rb, "drag", rb.drag);
+        const float angularDrag = NumberOr0(*this, rb, "angularDrag", rb.angularDrag);
+        if (rb.dampedBuild_ != rb.builds_ || !(drag == rb.dampedDrag_) ||
+            !(angularDrag == rb.dampedAngularDrag_)) {
+            b.setDamping(DampingFrom(drag), DampingFrom(angularDrag));
+            rb.dampedBuild_ = rb.builds_;
+            rb.dampedDrag_ = drag;
+            rb.dampedAngularDrag_ = angularDrag;
+        }
         b.setAngularFactor(rb.freezeRotation ? 0.f : 1.f);
         if (rb.hasPendingPosition_ || rb.hasPendingRotation_) {
             btTransform pose = b.getWorldTransform();

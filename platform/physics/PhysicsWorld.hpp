@@ -17,11 +17,17 @@ class btTransform;
 
 namespace platform {
 
+namespace physics_detail {
+class LeafSource;
+}
+
 class CharacterController;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 class World;
+struct LineSegment;
 struct SweptTouch;
 
 // Events of a physics step come from Bullet's contact manifolds, diffed against the last step:
@@ -46,6 +52,12 @@ class PhysicsWorld : public EngineModule {
     bool Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float length, int layerMask,
               RaycastHit* hit);
 
+    // See Physics::HitNormalSigns.
+    bool HitNormalSigns(const LineSegment* segments, size_t count, int axis, int layerMask,
+                        unsigned& signs);
+    bool HitNormalSigns(const LineSegment* segments, size_t count, int layerMask, unsigned& xSigns,
+                        unsigned& zSigns);
+
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);  // not finite: ignored with a warning
 
@@ -57,6 +69,22 @@ class PhysicsWorld : public EngineModule {
     uint64_t topology() const { return topology_; }
     // Bullet's world, for the character controller's sweeps.
     btCollisionWorld& collisionWorld();
+
+    // Shortcuts that leave every result the same bit for bit. Short casts take what lies around
+    // them from a list kept of the broadphase's boxes near the last ones, dropped whenever the
+    // broadphase changes (a collider moved, joined or left, a step), so a burst of probes in one
+    // place walks the broadphase once; they meet the same objects in the same order as a walk.
+    // A cast passing well clear above or below a height field does not test its triangles, and
+    // a sweep is handed only the field's triangles near it.
+    // HitNormalSigns answers only with them. Off, every cast walks the broadphase and tests all
+    // it meets in full: for tests and benchmarks that compare the two.
+    void SetQueryShortcuts(bool on) { queryShortcuts_ = on; }
+    struct QueryCounts {
+        uint64_t walks = 0;    // casts that walked the broadphase
+        uint64_t gathers = 0;  // lists taken
+        uint64_t local = 0;    // casts answered from a list
+    };
+    const QueryCounts& queryCounts() const { return queryCounts_; }
 
     void PhysicsStep(float dt) override;
     void SceneUnloaded() override;
@@ -84,6 +112,11 @@ class PhysicsWorld : public EngineModule {
     void DestroyOwnObject(Collider& c);
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& rb);
+    // HitNormalSigns for x, z or both in one pass over what the segments may reach.
+    bool HitNormalSigns(const LineSegment* segments, size_t count, int layerMask, bool x, bool z,
+                        unsigned& xSigns, unsigned& zSigns);
+    // Where sweeps find what lies along their way when the shortcuts are on.
+    physics_detail::LeafSource* NearbyLeaves();
     // Called after the controller wrote its own transform, so a lone move costs no resync.
     void ControllerMoved(CharacterController& cc, uint64_t counterBefore);
 
@@ -109,6 +142,8 @@ class PhysicsWorld : public EngineModule {
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    // Their transforms, by the same slots: the sync's scan reads only these and the versions.
+    std::vector<const Transform*> colliderTransforms_, bodyTransforms_;
     glm::vec3 gravity_{0.f, -9.81f, 0.f};
     uint64_t syncedCounter_ = ~uint64_t{0};
     uint64_t topology_ = 0;
@@ -116,6 +151,8 @@ class PhysicsWorld : public EngineModule {
     bool collisionBusy_ = false;      // the shared collision record is in use
     std::vector<Collider*> rescale_;  // scratch: colliders whose scale changed
     RepeatedFault faults_;
+    bool queryShortcuts_ = true;
+    QueryCounts queryCounts_;
 };
 
 }  // namespace platform

@@ -64,6 +64,10 @@ class Rigidbody : public Component {
     float builtMass_ = 1.f;
     float thinnest_ = 0.f;  // thinnest half extent of the parts: longer steps are swept
     uint64_t syncedVersion_ = ~uint64_t{0};
+    uint64_t builds_ = 0;  // Bullet bodies made so far
+    // The drags, and the body, that the Bullet body's damping was last worked out from.
+    uint64_t dampedBuild_ = ~uint64_t{0};
+    float dampedDrag_ = 0.f, dampedAngularDrag_ = 0.f;
     int slot_ = -1;
     bool hasPendingPosition_ = false;
     bool hasPendingRotation_ = false;

@@ -196,15 +196,93 @@ struct PartHits : btCollisionWorld::ConvexResultCallback {
     btCollisionWorld::ConvexResultCallback& to;
 };
 
+// A height field as a sweep meets it: Bullet picks the triangles for a sweep's box a whole cell
+// wider each way, which on a field of large cells is nine cells of triangles for a sweep that
+// can touch one. A triangle further than any margin from the swept box cannot stop the sweep,
+// so this hands on only those that meet the box grown well past them, in Bullet's order.
+// Whether the triangle meets the box lo..hi, by the separating axes that a box and a triangle
+// whose boxes overlap can still have: the triangle's normal and the crosses of the box's axes
+// with its edges.
+bool TriangleMeetsBox(const btVector3* t, const btVector3& lo, const btVector3& hi) {
+    const glm::dvec3 centre = (D(lo) + D(hi)) * 0.5, half = (D(hi) - D(lo)) * 0.5;
+    const glm::dvec3 v[3] = {D(t[0]) - centre, D(t[1]) - centre, D(t[2]) - centre};
+    auto separates = [&](const glm::dvec3& axis) {
+        const double p0 = glm::dot(v[0], axis), p1 = glm::dot(v[1], axis),
+                     p2 = glm::dot(v[2], axis);
+        const double r = glm::dot(half, glm::abs(axis));
+        return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
+    };
+    const glm::dvec3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    if (separates(glm::cross(edges[0], edges[1]))) return false;
+    for (int i = 0; i < 3; ++i) {
+        glm::dvec3 axis(0.0);
+        axis[i] = 1.0;
+        for (const glm::dvec3& e : edges)
+            if (separates(glm::cross(axis, e))) return false;
+    }
+    return true;
+}
+
+class NearField : public btConcaveShape {
+  public:
+    explicit NearField(const btConcaveShape& field) : field_(field) {
+        m_shapeType = field.getShapeType();
+        m_collisionMargin = field.getMargin();
+    }
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        struct Near : btTriangleCallback {
+            void processTriangle(btVector3* t, int part, int index) override {
+                btVector3 tlo = t[0], thi = t[0];
+                tlo.setMin(t[1]);
+                thi.setMax(t[1]);
+                tlo.setMin(t[2]);
+                thi.setMax(t[2]);
+                if (TestAabbAgainstAabb2(tlo, thi, lo, hi) && TriangleMeetsBox(t, lo, hi))
+                    to->processTriangle(t, part, index);
+            }
+            btTriangleCallback* to = nullptr;
+            btVector3 lo, hi;
+        } near;
+        // Well past Bullet's margins and penetration allowances, and its float rounding.
+        const btVector3 a = aabbMin.absolute(), b = aabbMax.absolute();
+        const btScalar pad =
+            btScalar(0.25) + btScalar(1e-5) * std::max(a[a.maxAxis()], b[b.maxAxis()]);
+        near.to = callback;
+        near.lo = aabbMin - btVector3(pad, pad, pad);
+        near.hi = aabbMax + btVector3(pad, pad, pad);
+        field_.processAllTriangles(&near, aabbMin, aabbMax);
+    }
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        field_.getAabb(t, lo, hi);
+    }
+    void setLocalScaling(const btVector3&) override {}
+    const btVector3& getLocalScaling() const override { return field_.getLocalScaling(); }
+    void calculateLocalInertia(btScalar mass, btVector3& inertia) const override {
+        field_.calculateLocalInertia(mass, inertia);
+    }
+    const char* getName() const override { return field_.getName(); }
+
+  private:
+    const btConcaveShape& field_;
+};
+
 struct Sweep {
     const btConvexShape& shape;
     const btTransform& from;
     const btTransform& to;
     btScalar allowedPenetration;
     btVector3 lo, hi;  // world box around the whole sweep
+    bool nearField;    // height fields hand on only their triangles near the sweep
 
     void Against(btCollisionObject& object, const btCollisionShape& target, const btTransform& pose,
                  btCollisionWorld::ConvexResultCallback& result) const {
+        if (nearField && target.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+            const NearField field(static_cast<const btConcaveShape&>(target));
+            btCollisionWorld::objectQuerySingle(&shape, from, to, &object, &field, pose, result,
+                                                allowedPenetration);
+            return;
+        }
         if (target.getShapeType() == BOX_SHAPE_PROXYTYPE) {
             const auto& box = static_cast<const btBoxShape&>(target);
             btVector3 half, centre;
@@ -250,7 +328,7 @@ RayOutcome RayIntoPrimitive(const btCollisionShape& shape, const btTransform& po
 
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
-                 btScalar allowedPenetration) {
+                 btScalar allowedPenetration, LeafSource* leaves) {
     if ((to.getOrigin() - from.getOrigin()).length2() == 0) return;
     // The shape's box at the start, grown to take in any turn on the way (as Bullet does).
     btVector3 linear, angular, shapeLo, shapeHi;
@@ -259,7 +337,13 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
     turn.setRotation(from.getRotation());
     shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, shapeLo, shapeHi);
 
-    Sweep sweep{shape, from, to, allowedPenetration, btVector3(), btVector3()};
+    Sweep sweep{shape,
+                from,
+                to,
+                allowedPenetration,
+                btVector3(),
+                btVector3(),
+                leaves && leaves->shortcuts()};
     sweep.lo = from.getOrigin();
     sweep.hi = from.getOrigin();
     sweep.lo.setMin(to.getOrigin());
@@ -267,28 +351,49 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
     sweep.lo += shapeLo;
     sweep.hi += shapeHi;
 
-    WalkBroadphase(world, from.getOrigin(), to.getOrigin(), shapeLo, shapeHi,
-                   [&](btCollisionObject& object) {
-                       if (result.m_closestHitFraction == 0) return false;
-                       if (!result.needsCollision(object.getBroadphaseHandle())) return true;
-                       const btCollisionShape& target = *object.getCollisionShape();
-                       const btTransform& pose = object.getWorldTransform();
-                       if (!target.isCompound()) {
-                           sweep.Against(object, target, pose, result);
-                           return true;
-                       }
-                       const auto& compound = static_cast<const btCompoundShape&>(target);
-                       for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-                           const btCollisionShape& part = *compound.getChildShape(i);
-                           const btTransform at = pose * compound.getChildTransform(i);
-                           btVector3 partLo, partHi;
-                           part.getAabb(at, partLo, partHi);
-                           if (!TestAabbAgainstAabb2(partLo, partHi, sweep.lo, sweep.hi)) continue;
-                           PartHits hits(i, result);
-                           sweep.Against(object, part, at, hits);
-                       }
-                       return result.m_closestHitFraction != 0;
-                   });
+    auto visit = [&](btCollisionObject& object) {
+        if (result.m_closestHitFraction == 0) return false;
+        if (!result.needsCollision(object.getBroadphaseHandle())) return true;
+        const btCollisionShape& target = *object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        if (!target.isCompound()) {
+            sweep.Against(object, target, pose, result);
+            return true;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(target);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btCollisionShape& part = *compound.getChildShape(i);
+            const btTransform at = pose * compound.getChildTransform(i);
+            btVector3 partLo, partHi;
+            part.getAabb(at, partLo, partHi);
+            if (!TestAabbAgainstAabb2(partLo, partHi, sweep.lo, sweep.hi)) continue;
+            PartHits hits(i, result);
+            sweep.Against(object, part, at, hits);
+        }
+        return result.m_closestHitFraction != 0;
+    };
+    if (leaves) {
+        struct Ray : btBroadphaseRayCallback {
+            bool process(const btBroadphaseProxy*) override { return true; }
+        } ray;
+        SetUpBroadphaseRay(ray, from.getOrigin(), to.getOrigin());
+        bool mirrored = true;  // past this the walk's arithmetic may overflow
+        for (int i = 0; i < 3; ++i)
+            mirrored = mirrored && std::abs(ray.m_rayDirectionInverse[i]) <= btScalar(1e30);
+        btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+        lo.setMin(to.getOrigin());
+        hi.setMax(to.getOrigin());
+        if (const auto* list = mirrored ? leaves->Around(lo + shapeLo, hi + shapeHi) : nullptr) {
+            // The walk goes on whatever a visit says; so does this.
+            const LeafHold hold(*leaves);
+            for (const BroadphaseLeaf& leaf : *list)
+                if (BroadphaseRayMeets(ray, from.getOrigin(), leaf.mins, leaf.maxs, shapeLo,
+                                       shapeHi))
+                    visit(*leaf.object);
+            return;
+        }
+    }
+    WalkBroadphase(world, from.getOrigin(), to.getOrigin(), shapeLo, shapeHi, visit);
 }
 
 }  // namespace platform::physics_detail

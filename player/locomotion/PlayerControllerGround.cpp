@@ -11,6 +11,7 @@ namespace game {
 
 using platform::Color;
 using platform::RaycastHit;
+using platform::Vec::down;
 using platform::Vec::up;
 using player_controller_detail::kNormalNoise;
 
@@ -87,9 +88,17 @@ void PlayerController::SlopeProbe() {
         const glm::vec3 offsets[8] = {F, -F, R, -R, F + R, F - R, -F + R, -F - R};
         const float centre = platform::SlopeAngle(hit.normal);
         glm::vec3 normal = hit.normal;
+        // Where every hit below them would be level (a normal of exactly (0, 1, 0), slope 0),
+        // none can be steeper than the centre: the rays are not cast.
+        platform::LineSegment paths[8];
+        for (int i = 0; i < 8; ++i)
+            paths[i] = {pos + offsets[i], pos + offsets[i] + down * maxGroundedDistance2};
+        unsigned xs = 0, zs = 0;
+        const bool level = platform::Physics::HitNormalSigns(paths, 8, collisionLayers, xs, zs) &&
+                           ((xs | zs) & ~platform::Physics::kSignZero) == 0;
         RaycastHit near;
-        for (const glm::vec3& o : offsets) {
-            if (Ray(pos + o, maxGroundedDistance2, near) &&
+        for (int i = 0; i < 8 && !level; ++i) {
+            if (Ray(pos + offsets[i], maxGroundedDistance2, near) &&
                 platform::SlopeAngle(near.normal) > centre) {
                 normal = near.normal;
                 break;
@@ -135,6 +144,28 @@ void PlayerController::CheckIfInBetweenSlopes() {
     auto probe = [&](bool ray, const glm::vec3& o, RaycastHit& into) {
         return ray ? Ray(pos + o, d, into) : Line(x + o + U * 0.25f, x + o - U * d, into);
     };
+
+    // Where nothing the probes could hit faces both ways along z, no pair can match: the test
+    // ends as it does when none does, and of its casts only the last first probe that hits
+    // counts, for what it leaves in `hit`.
+    platform::LineSegment paths[34];
+    for (int i = 0; i < 17; ++i) {
+        const Pair& p = pairs[i];
+        for (int k = 0; k < 2; ++k) {
+            const glm::vec3& o = k == 0 ? p.a : p.b;
+            paths[2 * i + k] = p.ray ? platform::LineSegment{pos + o, pos + o + down * d}
+                                     : platform::LineSegment{x + o + U * 0.25f, x + o - U * d};
+        }
+    }
+    unsigned signs = 0;
+    if (platform::Physics::HitNormalSigns(paths, 34, 2, collisionLayers, signs) &&
+        (!(signs & platform::Physics::kSignNegative) ||
+         !(signs & platform::Physics::kSignPositive))) {
+        for (int i = 16; i >= 0; --i)
+            if (probe(pairs[i].ray, pairs[i].a, hit)) break;
+        if (!inMidAirFromJump) inBetweenSlidableSurfaces = false;
+        return;
+    }
 
     RaycastHit second;
     for (const Pair& p : pairs) {

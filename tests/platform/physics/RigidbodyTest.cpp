@@ -157,4 +157,33 @@ TEST(Rigidbody, AFastBodyStopsOnThinTargetsFromEveryStartHeight) {
     }
 }
 
+TEST(Rigidbody, DragChangedAtAnyTimeOrKeptThroughARebuildSlowsTheBody) {
+    testing_support::TestWorld tw(0.02f);
+    Template t{"puck", [](GameObject& root) {
+                   root.AddComponent<SphereCollider>().radius = 0.5f;
+                   auto& rb = root.AddComponent<Rigidbody>();
+                   rb.useGravity = false;
+                   rb.drag = 2.f;
+               }};
+    auto& rb = *tw->Instantiate(t, {0, 10, 0}, glm::quat(1, 0, 0, 0))->GetComponent<Rigidbody>();
+    auto speedAfterASecond = [&] {
+        rb.SetVelocity({10, 0, 0});
+        tw.Frames(50);
+        return glm::length(rb.velocity());
+    };
+    const float dragged = speedAfterASecond();
+    EXPECT_LT(dragged, 5.f);
+    rb.drag = 0.f;
+    EXPECT_NEAR(speedAfterASecond(), 10.f, 1e-3f);
+    rb.drag = 2.f;
+    EXPECT_FLOAT_EQ(speedAfterASecond(), dragged);
+    // A mass change rebuilds the Bullet body; its drag stays.
+    rb.mass = 3.f;
+    EXPECT_FLOAT_EQ(speedAfterASecond(), dragged);
+    rb.isKinematic = true;
+    tw.Frames(2);
+    rb.isKinematic = false;
+    EXPECT_FLOAT_EQ(speedAfterASecond(), dragged);
+}
+
 }  // namespace
