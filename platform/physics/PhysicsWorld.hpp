@@ -42,6 +42,8 @@ struct SweptTouch;
 // A collider that is disabled or deactivated leaves its pairs: the other side gets its exit at
 // the next step and the one that left gets nothing. A destroyed collider's partners get their
 // exit during the destroy, while it still exists; nothing is ever sent to or about a freed one.
+// Its members live in PhysicsWorld.cpp (lifetime, registration, sync, the step),
+// PhysicsWorldCasts.cpp (casts, normal signs) and PhysicsWorldEvents.cpp (events, swept triggers).
 class PhysicsWorld : public EngineModule {
   public:
     explicit PhysicsWorld(World& world);
