@@ -1123,6 +1123,10 @@ void ImGuiCanvas::PointerUp(World& world, glm::vec2 at) {
 void ImGuiCanvas::KeyDown(World& world, Key key) {
     // A key works one button: the one in the open panel drawn last, else the last drawn, so a
     // back key closes the panel on top and not the screen under it as well.
+    // Two keys that are one (Escape and Backspace, a pad's button and its key) held together
+    // press once: the first down presses, the first up works it.
+    for (const auto& held : keyHeld_)
+        if (held.first == key) return;
     const Target* best = nullptr;
     for (const Target& t : targets_) {
         if (t.kind != Target::Kind::Button) continue;
