@@ -102,6 +102,9 @@ void FollowCamera::OnPlatformLateUpdate() {
     pivot_ = {follow(pivot_.x, goal.x, lastGoal_.x, positionLag),
               follow(pivot_.y, goal.y, lastGoal_.y, vertical),
               follow(pivot_.z, goal.z, lastGoal_.z, positionLag)};
+    // A long fall outruns any lag: the view goes down with it rather than losing it.
+    if (maxVerticalGap >= 0.f)
+        pivot_.y = Clamp(pivot_.y, goal.y - maxVerticalGap, goal.y + maxVerticalGap);
     lastGoal_ = goal;
     Place(*t, dt);
 }

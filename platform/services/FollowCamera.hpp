@@ -35,6 +35,9 @@ class FollowCamera : public Component {
     // Seconds, time constant of the pivot's vertical follow: longer than positionLag, a jump
     // rises on the screen rather than taking the view up with it. Below 0: positionLag.
     float verticalLag = -1.f;
+    // Metres the pivot may trail the target up or down: a fall faster than the vertical follow
+    // takes the view along past it, so the target stays on screen. Below 0 (or NaN): no limit.
+    float maxVerticalGap = 2.f;
     float snapDistance = 10.f;  // metres the target may move in one update before it is snapped
                                 // to rather than followed (a respawn or a teleport)
 

@@ -1,6 +1,7 @@
 // The main scene's pieces that guide a first run: the tutorial fight's step and the beacons the
 // arrows point at, the roar's flash, the death clip on the body, the save-me countdown, the
-// run's settings, the results, and a player camera that lets a jump be seen.
+// run's settings, the results, and a player camera that lets a jump be seen and keeps a fall
+// in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "platform/input/ScriptedInput.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/ParticleEmitter.hpp"
+#include "platform/services/FollowCamera.hpp"
 #include "platform/services/TargetArrows.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -291,3 +293,32 @@ TEST_F(FirstRunSceneTest, ThePlayerCameraLetsAJumpRiseOnTheScreen) {
 }
 
 }  // namespace
+
+// A fall from a roof outruns the camera's slow vertical follow: every dinosaur's camera keeps
+// its feet in view all the way down, at the window's rate and at others.
+TEST(PlayerCameraFallTest, AFallingDinosaurStaysInViewOfItsCamera) {
+    for (const int index : {0, 5, 11})
+        for (const float frameTime : {1 / 30.f, 1 / 60.f, 1 / 144.f}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "dinosaur " << index << ", " << frameTime << " s frames");
+            testing_support::TestWorld tw(frameTime);
+            GameObject& target = tw->CreateObject("Dinosaur");
+            target.transform().SetPosition({0.f, 30.f, 0.f});
+            const platform::Template& camera = *game::data::PlayerCameraTemplates()[index];
+            GameObject* cam = tw->Instantiate(camera).Get();
+            ASSERT_NE(cam, nullptr);
+            cam->GetComponent<platform::FollowCamera>()->target = &target.transform();
+            const auto* lens = cam->GetComponent<platform::Camera>();
+            tw.Frame();
+            float speed = 0.f, lowest = 1.f;
+            while (target.transform().position().y > 0.f) {
+                speed += 20.f * frameTime;  // the dinosaurs' gravity
+                const float y = std::max(target.transform().position().y - speed * frameTime, 0.f);
+                target.transform().SetPosition({0.f, y, 0.f});
+                tw.Frame();
+                lowest =
+                    std::min(lowest, lens->WorldToViewportPoint(target.transform().position()).y);
+            }
+            EXPECT_GT(lowest, 0.f) << "the feet never drop below the view";
+        }
+}

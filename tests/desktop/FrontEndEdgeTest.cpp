@@ -155,4 +155,27 @@ TEST_F(FrontEndEdgeTest, WidgetsWithoutPlacesAreLaidOutInTheirPanel) {
     }
 }
 
+// A thumbnail is captioned with its number plus one, however long the number in its name.
+TEST_F(FrontEndEdgeTest, AThumbnailsCaptionIsItsNumberPlusOneForAnyNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Thumb0", "1"},
+        {"Thumb11", "12"},
+        {"Thumb009", "10"},
+        {"Thumb2147483647", "2147483648"},
+        {"Thumb99999999999999999999x", "100000000000000000000"}};
+    float x = 100.f;
+    for (const auto& [name, caption] : cases) {
+        GameObject& o = world_->CreateObject(name);
+        o.transform().SetPosition({x, 360.f, 0.f});
+        o.AddComponent<Button>().size = {200.f, 60.f};
+        x += 220.f;
+    }
+    Frame();
+    for (const auto& [name, caption] : cases) {
+        bool found = false;
+        for (const auto& d : front_.canvas().drawn()) found = found || d.text == caption;
+        EXPECT_TRUE(found) << name << " is captioned " << caption;
+    }
+}
+
 }  // namespace

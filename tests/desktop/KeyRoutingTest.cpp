@@ -117,6 +117,25 @@ TEST_F(KeyRoutingTest, AKeyWorksOneButtonTheOneInTheOpenPanelOnTop) {
     EXPECT_EQ(*backOnScreen, 1);
 }
 
+// Escape and Backspace (and the pad's B) are one back key: held together, they work its button
+// once, not once for each of them.
+TEST_F(KeyRoutingTest, TwoKeysForOneBackKeyHeldTogetherClickItsButtonOnce) {
+    const auto back =
+        CountedButton(world_->CreateObject("Back"), {640.f, 360.f}, platform::Key::Backspace);
+    Frame();
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Frame();
+    Key(SDL_SCANCODE_BACKSPACE, true);
+    Frame();
+    Key(SDL_SCANCODE_BACKSPACE, false);
+    Frame();
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Frame();
+    EXPECT_EQ(*back, 1);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(*back, 2) << "and the next press works it again";
+}
+
 // The phone's back key, which quits, is Ctrl+Q on a desktop: neither Escape nor Q alone, and the
 // chord does not reach Q (the radar).
 TEST_F(KeyRoutingTest, ThePhonesBackKeyIsCtrlQ) {

@@ -66,13 +66,31 @@ glm::vec3 SpriteHue(const std::string& name) {
     return kHues[Hash(name) % std::size(kHues)];
 }
 
+// The leading digits of `text` as a number one higher, worked on the digits themselves so that
+// no length of number overflows: "009x" -> "10".
+std::string OneMore(std::string_view text) {
+    size_t end = 0;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    std::string_view digits = text.substr(0, end);
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    std::string out(digits);
+    for (size_t i = out.size(); i-- > 0;) {
+        if (out[i] != '9') {
+            ++out[i];
+            return out;
+        }
+        out[i] = '0';
+    }
+    return "1" + out;
+}
+
 // "RadarButton" -> "RADAR", "GemReviveButton" -> "GEM REVIVE".
 std::string Caption(const std::string& name) {
     std::string base = name;
-    // A thumbnail shows its number.
+    // A thumbnail shows its number, counted from 1.
     if (base.rfind("Thumb", 0) == 0 && base.size() > 5 &&
         std::isdigit(static_cast<unsigned char>(base[5])))
-        return std::to_string(std::atoi(base.c_str() + 5) + 1);
+        return OneMore(std::string_view(base).substr(5));
     if (base.size() > 6 && base.rfind("Button", 0) == 0 &&
         std::isupper(static_cast<unsigned char>(base[6])))
         base.erase(0, 6);  // "ButtonPlay" -> "Play"
@@ -1123,6 +1141,10 @@ void ImGuiCanvas::PointerUp(World& world, glm::vec2 at) {
 void ImGuiCanvas::KeyDown(World& world, Key key) {
     // A key works one button: the one in the open panel drawn last, else the last drawn, so a
     // back key closes the panel on top and not the screen under it as well.
+    // Two keys that are one (Escape and Backspace, a pad's button and its key) held together
+    // press once: the first down presses, the first up works it.
+    for (const auto& held : keyHeld_)
+        if (held.first == key) return;
     const Target* best = nullptr;
     for (const Target& t : targets_) {
         if (t.kind != Target::Kind::Button) continue;

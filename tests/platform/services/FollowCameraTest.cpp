@@ -135,6 +135,45 @@ TEST(FollowCamera, TheVerticalFollowLagsByItsOwnTimeConstant) {
     }
 }
 
+// However slow the vertical follow, the pivot trails a falling target by no more than
+// maxVerticalGap, so a long fall stays on screen; at every frame rate, and back at rest after.
+TEST(FollowCamera, AFallIsTrailedByNoMoreThanTheVerticalGap) {
+    struct Case {
+        float frameTime, verticalLag, gap;
+    };
+    for (const Case c :
+         {Case{1 / 30.f, 0.5f, 2.f}, Case{1 / 60.f, 0.5f, 2.f}, Case{1 / 144.f, 0.5f, 2.f},
+          Case{1 / 60.f, -1.f, 1.f}, Case{1 / 60.f, 2.f, 0.5f}}) {
+        SCOPED_TRACE(::testing::Message() << c.frameTime << " s frames, verticalLag "
+                                          << c.verticalLag << ", gap " << c.gap);
+        FollowRig rig(c.frameTime);
+        FollowCamera& cam = rig.camera();
+        cam.verticalLag = c.verticalLag;
+        cam.maxVerticalGap = c.gap;
+        rig.target().SetPosition({0.f, 40.f, 0.f});
+        rig.tw().Frame();
+        // The pivot's height over the target's, from the camera's (nothing pulls it in).
+        const float above = cam.distance * std::sin(glm::radians(cam.pitch));
+        auto gap = [&] {
+            return rig.cameraTransform().position().y - above -
+                   (rig.target().position().y + cam.pivotHeight);
+        };
+        // 40 m down under 20 m/s², then on the ground.
+        float worst = 0.f, speed = 0.f;
+        for (float t = 0.f; t < 3.f; t += c.frameTime) {
+            speed += 20.f * c.frameTime;
+            const float y = std::max(rig.target().position().y - speed * c.frameTime, 0.f);
+            rig.target().SetPosition({0.f, y, 0.f});
+            rig.tw().Frame();
+            worst = std::max(worst, gap());
+        }
+        EXPECT_LE(worst, c.gap + 1e-3f);
+        EXPECT_GT(worst, c.gap - 0.05f) << "the follow's own lag up to the limit";
+        rig.tw().Seconds(6.f * std::max(c.verticalLag, cam.positionLag));
+        EXPECT_NEAR(gap(), 0.f, 1e-2f) << "settled on the ground";
+    }
+}
+
 TEST(FollowCamera, YawFollowsAForwardTurnAtABoundedRateButNotASidewaysRun) {
     FollowRig rig(1 / 60.f);
     FollowCamera& cam = rig.camera();
