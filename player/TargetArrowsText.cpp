@@ -1,7 +1,7 @@
 #include "player/TargetArrowsText.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -26,8 +26,9 @@ void WriteMetres(std::string& out, float d) {
         return;
     }
     char buf[24];
-    const int n = std::snprintf(buf, sizeof buf, "%ldM", static_cast<long>(std::trunc(d)));
-    out.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, static_cast<long>(std::trunc(d))).ptr;
+    *end++ = 'M';
+    out.assign(buf, static_cast<size_t>(end - buf));
 }
 
 }  // namespace

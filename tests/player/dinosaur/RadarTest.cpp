@@ -441,3 +441,21 @@ TEST(RadarArrows, AHiddenRadarDrawsNothingAndItsArrowsWait) {
 }
 
 }  // namespace
+
+// The label's whole metres, truncated, at the ends of its range: a label that keeps its length
+// is rewritten in place, one that grows or shrinks follows.
+TEST(RadarArrows, TheLabelTruncatesWholeMetresAcrossItsRange) {
+    RadarScene s;
+    platform::GameObject& target = s.Target("Enemy", {0, 0, 0.99f});
+    const struct {
+        float z;
+        const char* text;
+    } cases[] = {{0.99f, "0M"},        {9.5f, "9M"},       {10.f, "10M"},     {99.9f, "99M"},
+                 {123456.7f, "123456M"}, {2.0e9f, "2000000000M"}, {1.f, "1M"}, {0.f, "0M"}};
+    for (const auto& c : cases) {
+        target.transform().SetPosition({0, 0, c.z});
+        s.tw.Frame();
+        ASSERT_EQ(s.List(0).size(), 1u);
+        EXPECT_EQ(RadarScene::Label(s.List(0)[0])->text, c.text) << c.z;
+    }
+}
