@@ -1,7 +1,7 @@
 #include "player/TargetArrowsText.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -26,8 +26,9 @@ void WriteMetres(std::string& out, float d) {
         return;
     }
     char buf[24];
-    const int n = std::snprintf(buf, sizeof buf, "%ldM", static_cast<long>(std::trunc(d)));
-    out.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, static_cast<long>(std::trunc(d))).ptr;
+    *end++ = 'M';
+    out.assign(buf, static_cast<size_t>(end - buf));
 }
 
 }  // namespace
@@ -190,7 +191,6 @@ void TargetArrowsText::PositionArrow(NArrow& arrow, const View& view) {
     const glm::vec3 at = target->transform().position();
     const glm::vec3 hover = at + view.hoverOffset;
     const glm::vec3 vh = camera->WorldToViewportPoint(hover);
-    const glm::vec3 vt = camera->WorldToViewportPoint(at);
 
     platform::Image* image = o->GetComponent<platform::Image>();
     platform::StyledText* label = o->GetComponentInChildren<platform::StyledText>(true);
@@ -202,9 +202,14 @@ void TargetArrowsText::PositionArrow(NArrow& arrow, const View& view) {
             label->text.clear();
     }
 
-    const bool targetOnScreen =
-        vt.x >= 0.f && vt.x <= 1.f && vt.y >= 0.f && vt.y <= 1.f && vt.z > 0.f;
-    glm::vec3 v = projectFromHoverPoint || targetOnScreen ? vh : vt;
+    // The target's own point matters only when arrows are not placed from the hover point.
+    glm::vec3 v = vh;
+    if (!projectFromHoverPoint) {
+        const glm::vec3 vt = camera->WorldToViewportPoint(at);
+        const bool targetOnScreen =
+            vt.x >= 0.f && vt.x <= 1.f && vt.y >= 0.f && vt.y <= 1.f && vt.z > 0.f;
+        if (!targetOnScreen) v = vt;
+    }
     if (v.z == 0.f || !Finite(v.x) || !Finite(v.y) || !Finite(v.z)) {
         Show(image, label, false);
         return;

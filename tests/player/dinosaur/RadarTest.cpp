@@ -441,3 +441,50 @@ TEST(RadarArrows, AHiddenRadarDrawsNothingAndItsArrowsWait) {
 }
 
 }  // namespace
+
+// The label's whole metres, truncated, at the ends of its range: a label that keeps its length
+// is rewritten in place, one that grows or shrinks follows.
+TEST(RadarArrows, TheLabelTruncatesWholeMetresAcrossItsRange) {
+    RadarScene s;
+    platform::GameObject& target = s.Target("Enemy", {0, 0, 0.99f});
+    const struct {
+        float z;
+        const char* text;
+    } cases[] = {{0.99f, "0M"},        {9.5f, "9M"},       {10.f, "10M"},     {99.9f, "99M"},
+                 {123456.7f, "123456M"}, {2.0e9f, "2000000000M"}, {1.f, "1M"}, {0.f, "0M"}};
+    for (const auto& c : cases) {
+        target.transform().SetPosition({0, 0, c.z});
+        s.tw.Frame();
+        ASSERT_EQ(s.List(0).size(), 1u);
+        EXPECT_EQ(RadarScene::Label(s.List(0)[0])->text, c.text) << c.z;
+    }
+}
+
+// A target just below the view whose hover point is in it: from the hover point the arrow
+// hovers; from the target itself it is pinned to the bottom edge. An on-screen target hovers
+// either way.
+TEST(RadarArrows, FromTheTargetItselfAnArrowGoesToTheEdgeWhenOnlyItsHoverPointIsInView) {
+    RadarScene s;
+    const float half = 10.f * std::tan(glm::radians(s.cam->fieldOfView / 2.f));
+    GameObject& enemy = s.Target("Enemy", {0, -half - 0.5f, 10});
+    ASSERT_LT(s.cam->WorldToViewportPoint(enemy.transform().position()).y, 0.f);
+    const glm::vec3 hover = s.cam->WorldToScreenPoint({0, -half + 0.5f, 10});
+    ASSERT_GT(hover.y, 0.f);
+
+    s.tw.Frame();
+    ASSERT_EQ(s.Drawn().size(), 2u);
+    EXPECT_NEAR(s.Drawn()[0].position.y, hover.y + 15.f, 0.01f);
+
+    s.arrows->SetProjectFromHoverPoint(false);
+    s.tw.Frame();
+    ASSERT_EQ(s.Drawn().size(), 2u);
+    EXPECT_NEAR(s.Drawn()[0].position.y, 15.f, 0.01f);
+    EXPECT_NEAR(s.Drawn()[0].position.x, 640.f, 0.01f);
+    EXPECT_NEAR(std::fmod(s.Drawn()[0].rotation + 720.f, 360.f), 270.f, 1.f);
+    EXPECT_EQ(s.Drawn()[1].text, "11M");
+
+    enemy.transform().SetPosition({0, 0, 10});
+    s.tw.Frame();
+    ASSERT_EQ(s.Drawn().size(), 2u);
+    EXPECT_NEAR(s.Drawn()[0].position.y, s.cam->WorldToScreenPoint({0, 1, 10}).y + 15.f, 0.01f);
+}
