@@ -339,7 +339,8 @@ constexpr Name kNames[] = {
     {"GameContent/HUD/Mainpanel/ScoreText", "Score", "", -110.f, 0.f, 20.f},
     {"GameContent/HUD/Mainpanel/SurvivalClock", "Time", "", -100.f, 0.f, 18.f},
     {"GameContent/HUD/Mainpanel/TargetDistance", "Enemy", "", -80.f, 0.f, 18.f},
-    {"GameContent/HUD/TouchRig/SuperPowerRing", "Super power", "", 0.f, -80.f, 16.f},
+    // On the ring, so that it goes with it while the roar plays.
+    {"GameContent/HUD/TouchRig/SuperPowerRing", "Super power", "", 0.f, -80.f, 16.f, true},
     // The panels' titles.
     {"GameContent/HUD/PausePanel", "Paused", "", 0.f, 190.f, 34.f, true},
     {"MenuContent/Canvas/ResultPanel", "Run over", "", 0.f, 270.f, 40.f, true},

@@ -270,6 +270,8 @@ TEST_F(PlayThroughTest, AFirstLaunchFromTheLoaderToTheResultsAndBack) {
     auto* flash = Find("GameContent/HUD/RoarFlash")->GetComponent<platform::Image>();
     ASSERT_TRUE(flash && flash->enabled());
     ExpectSeeThroughFlash(*flash, "play-super-power");
+    EXPECT_EQ(desktop_test::LabelDrawn(front_.canvas(), "Super power"), nullptr)
+        << "the ring's name goes with the ring while the roar plays";
 
     // Pause and resume, by clicks.
     Play(60);
