@@ -262,7 +262,7 @@ UIManager& BuildHud(GameObject& parent, TrexButtonController& controls, GameObje
     ui.TimePanel->AddComponent<SaveMeCountdown>().label = StyledLabel(*ui.TimePanel, "Countdown");
     Button& gemRevive = ButtonOn(*ui.TimePanel, "GemReviveButton");
     gemRevive.onClick.AddBinding(Ref<Component>(ui), "PlayerGemRevive");
-    Label(gemRevive.gameObject(), "PriceCaption", "Price in gems");
+    Label(gemRevive.gameObject(), "PriceCaption", "Price");
     ui.gemtext = Label(gemRevive.gameObject(), "GemPrice", "1");
     ui.FreeReviveButton = ButtonOn(*ui.TimePanel, "FreeReviveButton").gameObject();
     Label(*ui.FreeReviveButton, "PriceCaption", "Watch an ad");

@@ -194,9 +194,6 @@ void BuildTutorial(GameObject& game, GameObject& canvas, GameObject& missions, U
 
     GameObject& panel = Child(canvas, "TutorialPanel", false);
     GameObject& pointer = Child(panel, "HandPointer");
-    GameObject& hint = Child(panel, "FightHint", false);
-    Caption(hint, "Text", "Bite and grab every sleeping prey!");
-
     GameObject& move =
         Step(panel, *tutorial, "StepMove", "Walk: stick or W A S D. Run: hold Shift.", true);
     // The first next also takes the hand pointer away.
@@ -205,10 +202,13 @@ void BuildTutorial(GameObject& game, GameObject& canvas, GameObject& missions, U
     GameObject& bite =
         Step(panel, *tutorial, "StepBite", "Run into prey to bite; J attacks enemies.", true);
     // The tutorial fight is a step itself: shown, it places its prey; its end moves on. Its
-    // lines on the panel say where to go and count the catches.
-    GameObject& fight = BuildFight(missions, kTutorialFight, &hint);
+    // lines on the panel say where to go and count the catches; the hint its area shows goes
+    // with them, so it does not outlast the fight.
     GameObject& fightLines =
         Step(panel, *tutorial, "StepFight", "Follow the gold arrow to the beacon,", false);
+    GameObject& hint = Child(fightLines, "FightHint", false);
+    Caption(hint, "Text", "Bite and grab every sleeping prey!");
+    GameObject& fight = BuildFight(missions, kTutorialFight, &hint);
     auto& lines = fight.AddComponent<FightStepCaption>();
     lines.caption = fightLines;
     lines.progress = Caption(fightLines, "Progress", "");

@@ -166,9 +166,9 @@ constexpr Place kPlaces[] = {
     {"MenuContent/Canvas/DailyRewardPanel/OkButton", 640.f, 190.f, 200.f, 70.f, Key::Return},
     {"MenuContent/Canvas/DailyRewardPanel/BackButton", 200.f, 600.f, 160.f, 56.f, Key::Backspace},
     // The run's mission banner, level and tutorial, the super-power by the roar button.
-    {"GameContent/HUD/MissionBanner", 640.f, 530.f, 600.f, 72.f},
-    {"GameContent/HUD/MissionBanner/MissionImage", 380.f, 530.f, 56.f, 56.f},
-    {"GameContent/HUD/MissionBanner/MissionText", 670.f, 530.f, 0, 0, Key::Count, 26.f},
+    {"GameContent/HUD/MissionBanner", 640.f, 520.f, 600.f, 72.f},
+    {"GameContent/HUD/MissionBanner/MissionImage", 380.f, 520.f, 56.f, 56.f},
+    {"GameContent/HUD/MissionBanner/MissionText", 670.f, 520.f, 0, 0, Key::Count, 26.f},
     {"GameContent/HUD/PlayerLevel/ExperienceBar", 210.f, 606.f, 240.f, 16.f},
     {"GameContent/HUD/PlayerLevel/LevelText", 64.f, 606.f, 0, 0, Key::Count, 22.f},
     // The tutorial between the stick and the buttons, clear of the dinosaur in the middle.
@@ -176,7 +176,8 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/TutorialPanel/Step*/Text", 545.f, 182.f, 0, 0, Key::Count, 20.f},
     {"GameContent/HUD/TutorialPanel/Step*/NextButton", 545.f, 122.f, 150.f, 46.f, Key::N},
     {"GameContent/HUD/TutorialPanel/StepFight/Progress", 545.f, 140.f, 0, 0, Key::Count, 20.f},
-    {"GameContent/HUD/TutorialPanel/FightHint/Text", 640.f, 470.f, 0, 0, Key::Count, 30.f},
+    {"GameContent/HUD/TutorialPanel/StepFight/FightHint/Text", 640.f, 405.f, 0, 0, Key::Count,
+     30.f},
     {"GameContent/HUD/TouchRig/SuperPowerRing", 840.f, 330.f, 126.f, 126.f},
     {"GameContent/HUD/TouchRig/SuperPowers/SuperPower*", 840.f, 330.f, 104.f, 104.f, Key::E, 0.f,
      Key::R},
@@ -184,12 +185,12 @@ constexpr Place kPlaces[] = {
     // Pause: its button by the settings one, its panel's four ways out in a column.
     {"GameContent/HUD/Mainpanel/PauseButton", 1150.f, 672.f, 64.f, 64.f, Key::Tab, 0.f,
      Key::Backspace},
-    {"GameContent/HUD/PausePanel", 640.f, 340.f, 480.f, 420.f},
-    {"GameContent/HUD/PausePanel/ResumeButton", 640.f, 470.f, 280.f, 72.f, Key::Return, 0.f,
+    {"GameContent/HUD/PausePanel", 640.f, 320.f, 480.f, 460.f},
+    {"GameContent/HUD/PausePanel/ResumeButton", 640.f, 440.f, 280.f, 72.f, Key::Return, 0.f,
      Key::Backspace},
-    {"GameContent/HUD/PausePanel/MainMenuButton", 640.f, 385.f, 280.f, 72.f},
-    {"GameContent/HUD/PausePanel/ReplayButton", 640.f, 300.f, 280.f, 72.f},
-    {"GameContent/HUD/PausePanel/NextButton", 640.f, 215.f, 280.f, 72.f},
+    {"GameContent/HUD/PausePanel/MainMenuButton", 640.f, 355.f, 280.f, 72.f},
+    {"GameContent/HUD/PausePanel/ReplayButton", 640.f, 270.f, 280.f, 72.f},
+    {"GameContent/HUD/PausePanel/NextButton", 640.f, 185.f, 280.f, 72.f},
     // The touch rig: the stick bottom-left, the buttons bottom-right.
     {"GameContent/HUD/TouchRig/Joystick", 170.f, 170.f, 220.f, 220.f},
     {"GameContent/HUD/TouchRig/JumpButton", 1170.f, 120.f, 140.f, 140.f},
@@ -200,29 +201,36 @@ constexpr Place kPlaces[] = {
     {"GameContent/HUD/TouchRig/RadarButton/RadarFill", 1210.f, 440.f, 100.f, 100.f},
     {"GameContent/HUD/TouchRig/FireButton", 860.f, 100.f, 100.f, 100.f, Key::F},
     // Panels the run opens.
-    {"GameContent/HUD/StarvingPanel/Warning", 640.f, 520.f, 0, 0, Key::Count, 40.f},
+    // The warnings and messages under the mission banner, one band each; the catches' pop-ups
+    // beside the dinosaur, clear of them.
+    {"GameContent/HUD/StarvingPanel/Warning", 640.f, 452.f, 0, 0, Key::Count, 40.f},
     // The save-me panel beside the dinosaur, so its fall stays in view.
     {"GameContent/HUD/TimePanel", 990.f, 340.f, 500.f, 280.f},
     {"GameContent/HUD/TimePanel/GemReviveButton", 870.f, 320.f, 200.f, 80.f, Key::G},
     {"GameContent/HUD/TimePanel/Title", 990.f, 450.f},
     {"GameContent/HUD/TimePanel/Countdown", 990.f, 400.f, 0, 0, Key::Count, 48.f},
-    {"GameContent/HUD/TimePanel/GemReviveButton/PriceCaption", 850.f, 252.f},
-    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", 965.f, 252.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/PriceCaption", 830.f, 252.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", 930.f, 252.f},
     {"GameContent/HUD/TimePanel/FreeReviveButton", 1110.f, 320.f, 200.f, 80.f, Key::V},
     {"GameContent/HUD/TimePanel/FreeReviveButton/PriceCaption", 1110.f, 252.f},
-    {"GameContent/HUD/FightPanel/EnemyLife", 640.f, 600.f, 420.f, 26.f},
-    {"GameContent/HUD/CantEatPanel/DinosaurName", 640.f, 460.f, 0, 0, Key::Count, 34.f},
+    // An enemy's life between the clocks and the mission banner.
+    {"GameContent/HUD/FightPanel/EnemyLife", 640.f, 574.f, 420.f, 18.f},
+    {"GameContent/HUD/CantEatPanel/DinosaurName", 640.f, 340.f, 0, 0, Key::Count, 34.f},
     {"GameContent/HUD/DoubleRewardPanel/Coins", 640.f, 420.f, 0, 0, Key::Count, 36.f},
     {"GameContent/HUD/DoubleRewardPanel/DoubleItButton", 640.f, 320.f, 260.f, 80.f},
-    {"GameContent/HUD/PopupPanel/Message", 640.f, 420.f, 0, 0, Key::Count, 32.f},
-    {"GameContent/HUD/PopUps", 640.f, 470.f},
-    {"GameContent/HUD/SettingPanel", 640.f, 360.f, 520.f, 320.f},
-    {"GameContent/HUD/SettingPanel/Title", 640.f, 470.f},
-    {"GameContent/HUD/SettingPanel/SoundCaption", 520.f, 390.f},
-    {"GameContent/HUD/SettingPanel/SoundSlider", 770.f, 390.f, 160.f, 34.f},
-    {"GameContent/HUD/SettingPanel/CloseButton", 640.f, 300.f, 220.f, 70.f, Key::P, 0.f,
+    {"GameContent/HUD/PopupPanel/Message", 640.f, 395.f, 0, 0, Key::Count, 32.f},
+    {"GameContent/HUD/PopUps", 990.f, 460.f},
+    {"GameContent/HUD/SettingPanel", 640.f, 330.f, 520.f, 300.f},
+    {"GameContent/HUD/SettingPanel/Title", 640.f, 440.f},
+    {"GameContent/HUD/SettingPanel/SoundCaption", 520.f, 365.f},
+    {"GameContent/HUD/SettingPanel/SoundSlider", 770.f, 365.f, 160.f, 34.f},
+    {"GameContent/HUD/SettingPanel/CloseButton", 640.f, 270.f, 220.f, 70.f, Key::P, 0.f,
      Key::Backspace},
 };
+
+// How far under a garage thumbnail's middle its indicator sits: on its lower rim, clear of its
+// number and of the price under the row.
+constexpr float kIndicatorDrop = 31.f;
 
 // A segment ending in '*' matches every name it starts; x and y 0 keep the place.
 bool Matches(std::string_view pattern, std::string_view name) {
@@ -321,7 +329,21 @@ constexpr Name kNames[] = {
     {"MenuContent/Canvas/GemsText", "", "Gem", -56.f, 0.f, 36.f},
     {"MenuContent/Canvas/CashTotalText", "", "Cash", -44.f, 0.f, 34.f},
     {"GameContent/HUD/Mainpanel/CashText", "", "Coin", -40.f, 0.f, 32.f},
-    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", "", "Gem", -30.f, 0.f, 26.f},
+    {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", "", "Gem", -28.f, 0.f, 26.f},
+    // The run's HUD: the bars named on them, the counters beside them.
+    {"GameContent/HUD/Mainpanel/HungerBar", "Hunger", "", 0.f, 0.f, 18.f, true},
+    {"GameContent/HUD/TouchRig/AttackButton/AttackPrompt", "Attack now!", "", 0.f, 0.f, 18.f, true},
+    {"GameContent/HUD/FightPanel/EnemyLife", "Enemy", "", 0.f, 0.f, 13.f, true},
+    {"GameContent/HUD/Mainpanel/BoostBar", "Boost", "", 0.f, 0.f, 14.f, true},
+    {"GameContent/HUD/PlayerLevel/ExperienceBar", "Experience", "", 0.f, 0.f, 13.f, true},
+    {"GameContent/HUD/Mainpanel/ScoreText", "Score", "", -110.f, 0.f, 20.f},
+    {"GameContent/HUD/Mainpanel/SurvivalClock", "Time", "", -100.f, 0.f, 18.f},
+    {"GameContent/HUD/Mainpanel/TargetDistance", "Enemy", "", -80.f, 0.f, 18.f},
+    // On the ring, so that it goes with it while the roar plays.
+    {"GameContent/HUD/TouchRig/SuperPowerRing", "Super power", "", 0.f, -80.f, 16.f, true},
+    // The panels' titles.
+    {"GameContent/HUD/PausePanel", "Paused", "", 0.f, 190.f, 34.f, true},
+    {"MenuContent/Canvas/ResultPanel", "Run over", "", 0.f, 270.f, 40.f, true},
     {"MenuContent/Canvas/SettingsPanel", "Settings", "", 0.f, 150.f, 34.f, true},
     {"MenuContent/Canvas/SettingsPanel/PushNotificationsSlider", "Notifications", "", -255.f, 0.f,
      24.f},
@@ -397,13 +419,15 @@ void ApplyScreenLayout(World& world) {
     world.RootObjects(roots);
     for (const Place& p : kPlaces)
         for (GameObject* o : FindEvery(roots, p.path)) Apply(p, *o);
-    // The garage's indicator moves to where the thumbnails are now.
+    // The garage's indicator moves to where the thumbnails are now, under the current one
+    // rather than across its number.
     if (auto* garage = world.FindObjectOfType<game::CarGarageHandler>()) {
         if (GameObject* thumbs = FindPath(roots, "MenuContent/Canvas/GaragePanel/Thumbnails")) {
             garage->pointsButtomImage.clear();
             for (Transform* t : thumbs->transform().children())
                 if (t->gameObject().name() != "ThumbIndicator")
-                    garage->pointsButtomImage.push_back(t->position());
+                    garage->pointsButtomImage.push_back(t->position() -
+                                                        glm::vec3(0.f, kIndicatorDrop, 0.f));
             if (Transform* mark = garage->buttomimage.Get();
                 mark && !garage->pointsButtomImage.empty())
                 mark->SetPosition(garage->pointsButtomImage.front());

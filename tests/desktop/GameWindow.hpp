@@ -86,6 +86,15 @@ class GameWindow : public ::testing::Test {
             front_.Render(*world_);
         }
     }
+    // Frames as the window's loop runs them, only the last one drawn: a long stretch of play
+    // costs the software renderer one picture, and what the next input meets is drawn.
+    void Play(int n) {
+        for (int i = 0; i < n; ++i) {
+            front_.HandleEvents(*world_);
+            world_->Frame(1.f / 60.f);
+        }
+        if (n > 0) front_.Render(*world_);
+    }
     Picture Shot(const std::string& name) {
         Picture p;
         front_.Render(*world_, &p.rgb, &p.width, &p.height);
@@ -158,6 +167,21 @@ class GameWindow : public ::testing::Test {
             if (t.widget && t.widget->gameObject().name() == name && front_.canvas().Reachable(t))
                 return &t;
         return nullptr;
+    }
+    // The first button whose name starts so that the last drawn frame lets the pointer reach.
+    const platform::ImGuiCanvas::Target* ReachableStartingWith(std::string_view prefix) {
+        for (const auto& t : front_.canvas().targets())
+            if (t.widget && t.widget->gameObject().name().rfind(prefix, 0) == 0 &&
+                front_.canvas().Reachable(t))
+                return &t;
+        return nullptr;
+    }
+    // A click on the named button where the last drawn frame shows it.
+    void ClickOn(std::string_view name) {
+        const platform::ImGuiCanvas::Target* t = Reachable(name);
+        ASSERT_NE(t, nullptr) << name << " is not on the screen";
+        const glm::vec2 at = t->centre;  // the click's frames draw new targets
+        Click(at);
     }
     bool InRun() const {
         const game::MenuManager* m = game::MenuManager::instance.Get();

@@ -34,6 +34,7 @@
 #include "platform/window/FrontEnd.hpp"
 #include "platform/window/Png.hpp"
 #include "player/RadarManger.hpp"
+#include "tests/desktop/ScreenChecks.hpp"
 #include "tests/desktop/XWindowSize.hpp"
 
 namespace {
@@ -43,6 +44,8 @@ using platform::GameObject;
 using platform::ImGuiCanvas;
 using platform::World;
 using Drawn = ImGuiCanvas::Drawn;
+using desktop_test::ExpectMarkersApart;
+using desktop_test::Inside;
 
 struct Picture {
     std::vector<uint8_t> rgb;
@@ -60,33 +63,6 @@ std::filesystem::path ArtefactDir() {
         dir && *dir ? dir : std::filesystem::temp_directory_path() / "dinogame-artefacts";
     std::filesystem::create_directories(p);
     return p;
-}
-
-bool Overlap(glm::vec2 ac, glm::vec2 as, glm::vec2 bc, glm::vec2 bs) {
-    const glm::vec2 d = glm::abs(ac - bc), room = (as + bs) * 0.5f;
-    return d.x < room.x && d.y < room.y;
-}
-
-bool Inside(glm::vec2 point, glm::vec2 c, glm::vec2 size) {
-    const glm::vec2 d = glm::abs(point - c);
-    return d.x <= size.x * 0.5f && d.y <= size.y * 0.5f;
-}
-
-// Marker labels (the radar's distances): none over another, each inside the canvas.
-void ExpectMarkersApart(const std::vector<Drawn>& drawn, const std::string& where) {
-    std::vector<const Drawn*> labels;
-    for (const Drawn& d : drawn)
-        if (d.marker && !d.text.empty()) labels.push_back(&d);
-    for (size_t i = 0; i < labels.size(); ++i) {
-        const Drawn& a = *labels[i];
-        EXPECT_GE(a.centre.x - a.size.x * 0.5f, 0.f) << where << ": " << a.text;
-        EXPECT_LE(a.centre.x + a.size.x * 0.5f, 1280.f) << where << ": " << a.text;
-        EXPECT_GE(a.centre.y - a.size.y * 0.5f, 0.f) << where << ": " << a.text;
-        EXPECT_LE(a.centre.y + a.size.y * 0.5f, 720.f) << where << ": " << a.text;
-        for (size_t j = i + 1; j < labels.size(); ++j)
-            EXPECT_FALSE(Overlap(a.centre, a.size, labels[j]->centre, labels[j]->size))
-                << where << ": " << a.text << " over " << labels[j]->text;
-    }
 }
 
 // The windowed game from an empty store, driven by SDL events as a player drives it.
@@ -200,9 +176,7 @@ class ScreensTest : public ::testing::Test {
     }
     // The drawn label with this text, if one is.
     const ImGuiCanvas::Drawn* Label(const std::string& text) {
-        for (const ImGuiCanvas::Drawn& d : front_.canvas().drawn())
-            if (d.text == text && d.sprite.empty()) return &d;
-        return nullptr;
+        return desktop_test::LabelDrawn(front_.canvas(), text);
     }
     glm::vec2 Place(const char* path) {
         const auto p = game::data::ScreenPlace(path);
@@ -210,38 +184,10 @@ class ScreensTest : public ::testing::Test {
         return p.value_or(glm::vec2(0.f));
     }
 
-    // Every open panel (a picture that takes the pointer) of a layer above 0 lies over what the
-    // screens beneath it draw: nothing of a lower layer is drawn over its picture, and no button
-    // beneath it answers through it.
+    // Every open panel of a layer above 0 lies over what the screens beneath it draw.
     void ExpectPanelsOnTop(const std::string& where) {
-        const auto& drawn = DrawnNow();
-        const auto& targets = front_.canvas().targets();
-        int panels = 0;
-        for (const auto& t : targets) {
-            if (t.kind != ImGuiCanvas::Target::Kind::Blocker || t.layer <= 0) continue;
-            ++panels;
-            // Its picture among the drawn things.
-            size_t at = drawn.size();
-            for (size_t i = 0; i < drawn.size(); ++i)
-                if (drawn[i].text.empty() && drawn[i].layer == t.layer &&
-                    drawn[i].centre == t.centre && drawn[i].size == t.size)
-                    at = i;
-            ASSERT_LT(at, drawn.size()) << where << ": panel picture not drawn";
-            for (size_t i = at + 1; i < drawn.size(); ++i)
-                if (Overlap(drawn[i].centre, drawn[i].size, t.centre, t.size * 0.98f)) {
-                    EXPECT_GE(drawn[i].layer, t.layer)
-                        << where << ": " << drawn[i].text << drawn[i].sprite << " over "
-                        << t.widget->gameObject().name();
-                }
-            for (const auto& b : targets)
-                if (b.kind == ImGuiCanvas::Target::Kind::Button && b.layer < t.layer &&
-                    Inside(b.centre, t.centre, t.size)) {
-                    EXPECT_FALSE(front_.canvas().Reachable(b))
-                        << where << ": " << b.widget->gameObject().name() << " through "
-                        << t.widget->gameObject().name();
-                }
-        }
-        EXPECT_GT(panels, 0) << where << ": no open panel";
+        DrawnNow();
+        desktop_test::ExpectPanelsOnTop(front_.canvas(), where);
     }
 
     FrontEnd front_;
@@ -458,12 +404,29 @@ TEST_F(ScreensTest, FiguresAndControlsCarryNames) {
     EXPECT_NE(Label("Hunt prey, beat the mission monsters, outlive your best time."), nullptr);
     ClickButton("BackButton");
 
-    // In a run: the coins of the run go with a coin.
+    // In a run: the coins of the run go with a coin; the bars are named on them, the score,
+    // the clock and the enemy's distance beside them, the super power's place under it.
     ClickButton("PlayButton");
     ClickButton("ButtonPlay");
     Frames(30);
     DrawnNow();
     EXPECT_TRUE(iconLeftOf("Coin", "GameContent/HUD/Mainpanel/CashText"));
+    captionOnRow("Score", "GameContent/HUD/Mainpanel/ScoreText");
+    captionOnRow("Time", "GameContent/HUD/Mainpanel/SurvivalClock");
+    captionOnRow("Enemy", "GameContent/HUD/Mainpanel/TargetDistance");
+    for (const auto& [name, bar] :
+         {std::pair{"Hunger", "GameContent/HUD/Mainpanel/HungerBar"},
+          std::pair{"Boost", "GameContent/HUD/Mainpanel/BoostBar"},
+          std::pair{"Experience", "GameContent/HUD/PlayerLevel/ExperienceBar"}}) {
+        const ImGuiCanvas::Drawn* d = Label(name);
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_TRUE(Inside(d->centre, Place(bar), {400.f, 30.f})) << name << " on its bar";
+    }
+    const ImGuiCanvas::Drawn* power = Label("Super power");
+    ASSERT_NE(power, nullptr);
+    const glm::vec2 ring = Place("GameContent/HUD/TouchRig/SuperPowerRing");
+    EXPECT_NEAR(power->centre.x, ring.x, 1.f);
+    EXPECT_LT(power->centre.y, ring.y - 63.f) << "under the ring";
     Shot("names-run.png");
 }
 

@@ -533,7 +533,10 @@ void ImGuiCanvas::Visit(const GameObject& o, float alpha, glm::vec2 shift, glm::
                     label.kind = Item::Kind::Label;
                     label.text = Caption(item.sprite);
                     label.centre = at;
-                    label.fontSize = std::clamp(item.size.y * 0.22f, 14.f, 30.f);
+                    // A round button's caption fits inside its circle; a wide one's is read
+                    // at a glance (shrunk to its width when long).
+                    const bool round = std::abs(item.size.x - item.size.y) < 1.f;
+                    label.fontSize = std::clamp(item.size.y * (round ? 0.22f : 0.36f), 14.f, 30.f);
                     label.maxWidth = item.size.x * 0.88f;
                     label.color.a = alpha;
                     label.layer = layer_;
