@@ -328,7 +328,7 @@ constexpr Name kNames[] = {
     {"MenuContent/Canvas/CoinsText", "", "Coin", -64.f, 0.f, 36.f},
     {"MenuContent/Canvas/GemsText", "", "Gem", -56.f, 0.f, 36.f},
     {"MenuContent/Canvas/CashTotalText", "", "Cash", -44.f, 0.f, 34.f},
-    {"GameContent/HUD/Mainpanel/CashText", "", "Coin", -40.f, 0.f, 32.f},
+    {"GameContent/HUD/Mainpanel/CashText", "", "Cash", -40.f, 0.f, 32.f},
     {"GameContent/HUD/TimePanel/GemReviveButton/GemPrice", "", "Gem", -28.f, 0.f, 26.f},
     // The run's HUD: the bars named on them, the counters beside them.
     {"GameContent/HUD/Mainpanel/HungerBar", "Hunger", "", 0.f, 0.f, 18.f, true},

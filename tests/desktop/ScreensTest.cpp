@@ -404,13 +404,14 @@ TEST_F(ScreensTest, FiguresAndControlsCarryNames) {
     EXPECT_NE(Label("Hunt prey, beat the mission monsters, outlive your best time."), nullptr);
     ClickButton("BackButton");
 
-    // In a run: the coins of the run go with a coin; the bars are named on them, the score,
+    // In a run: the run's cash (its older counter, 50 a mission won, added to the menu's cash
+    // total) goes with the cash icon, not a coin; the bars are named on them, the score,
     // the clock and the enemy's distance beside them, the super power's place under it.
     ClickButton("PlayButton");
     ClickButton("ButtonPlay");
     Frames(30);
     DrawnNow();
-    EXPECT_TRUE(iconLeftOf("Coin", "GameContent/HUD/Mainpanel/CashText"));
+    EXPECT_TRUE(iconLeftOf("Cash", "GameContent/HUD/Mainpanel/CashText"));
     captionOnRow("Score", "GameContent/HUD/Mainpanel/ScoreText");
     captionOnRow("Time", "GameContent/HUD/Mainpanel/SurvivalClock");
     captionOnRow("Enemy", "GameContent/HUD/Mainpanel/TargetDistance");
