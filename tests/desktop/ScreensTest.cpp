@@ -35,6 +35,7 @@
 #include "platform/window/Png.hpp"
 #include "player/RadarManger.hpp"
 #include "tests/desktop/ScreenChecks.hpp"
+#include "tests/desktop/GameWindow.hpp"
 #include "tests/desktop/XWindowSize.hpp"
 
 namespace {
@@ -47,23 +48,8 @@ using Drawn = ImGuiCanvas::Drawn;
 using desktop_test::ExpectMarkersApart;
 using desktop_test::Inside;
 
-struct Picture {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    glm::ivec3 At(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-std::filesystem::path ArtefactDir() {
-    const char* dir = std::getenv("DG_ARTEFACTS");
-    std::filesystem::path p =
-        dir && *dir ? dir : std::filesystem::temp_directory_path() / "dinogame-artefacts";
-    std::filesystem::create_directories(p);
-    return p;
-}
+using desktop_test::ArtefactDir;
+using desktop_test::Picture;
 
 // The windowed game from an empty store, driven by SDL events as a player drives it.
 class ScreensTest : public ::testing::Test {

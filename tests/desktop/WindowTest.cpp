@@ -25,6 +25,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/window/FrontEnd.hpp"
 #include "platform/window/Png.hpp"
+#include "tests/desktop/GameWindow.hpp"
 #include "player/HungerManger.hpp"
 #include "player/StarvingEffect.hpp"
 #include "player/SuperPowerManager.hpp"
@@ -34,23 +35,8 @@ namespace {
 using platform::FrontEnd;
 using platform::World;
 
-struct Picture {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    glm::ivec3 At(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-std::filesystem::path ArtefactDir() {
-    const char* dir = std::getenv("DG_ARTEFACTS");
-    std::filesystem::path p =
-        dir && *dir ? dir : std::filesystem::temp_directory_path() / "dinogame-artefacts";
-    std::filesystem::create_directories(p);
-    return p;
-}
+using desktop_test::ArtefactDir;
+using desktop_test::Picture;
 
 class WindowTest : public ::testing::Test {
   protected:
