@@ -58,32 +58,47 @@ glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
 }
 }  // namespace
 
-template <class V>
-bool Transform::Accepts(const char* what, const V& value) {
-    if (Finite(value)) return true;
-    GameObject& o = gameObject();
+namespace {
+// Out of line: the check is on every write, the refusal almost never.
+[[gnu::cold, gnu::noinline]] void Refuse(GameObject& o, const char* what, const std::string& value) {
     World& world = o.world();
     const std::string text = "Transform of " + o.name() + ": refused a " + what +
-                             " that is not finite " + Text(value) + "; it keeps its " + what + ".";
+                             " that is not finite " + value + "; it keeps its " + what + ".";
     world.Module<TransformFaults>().faults.Report(o.id(), what, LogLevel::Error, text,
                                                   world.unscaledTime());
+}
+}  // namespace
+
+template <class V>
+bool Transform::Accepts(const char* what, const V& value) {
+    if (Finite(value)) [[likely]]
+        return true;
+    Refuse(gameObject(), what, Text(value));
     return false;
 }
 
 void Transform::MarkDirty() {
     ++changeCounter_;
     ++version_;
-    worldDirty_ = true;
+    dirty_ = kAllDirty;
     for (Transform* c : children_) c->MarkDirty();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
+    if (dirty_ & kMatrixDirty) {
         const glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
+        dirty_ &= uint8_t(~kMatrixDirty);
     }
     return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (dirty_ & kInverseDirty) {
+        inverse_ = glm::inverse(localToWorldMatrix());
+        dirty_ &= uint8_t(~kInverseDirty);
+    }
+    return inverse_;
 }
 
 glm::vec3 Transform::position() const {
@@ -92,16 +107,17 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     if (parent_)
-        SetLocalPosition(
-            glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f)));
+        SetLocalPosition(glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.f)));
     else
         SetLocalPosition(world);
 }
 
 glm::quat Transform::rotation() const {
-    glm::quat r = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
-    return r;
+    if (dirty_ & kRotationDirty) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        dirty_ &= uint8_t(~kRotationDirty);
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -120,8 +136,13 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
         MarkDirty();
         return;
     }
-    SetRotation(r);
-    SetPosition(p);
+    // Under a parent, too, one change for both.
+    const glm::quat local = glm::normalize(glm::inverse(parent_->rotation()) * r);
+    const glm::vec3 lp(parent_->worldToLocalMatrix() * glm::vec4(p, 1.f));
+    const bool turn = Accepts("rotation", local), move = Accepts("position", lp);
+    if (turn) localRotation_ = local;
+    if (move) localPosition_ = lp;
+    if (turn || move) MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -201,7 +222,7 @@ glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 0.f));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.f));
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.f));
 }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;

@@ -48,6 +48,7 @@ class Transform final : public Component {
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
     const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
 
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -78,8 +79,13 @@ class Transform final : public Component {
     glm::vec3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The world pose, worked out when first asked for after a change. A change marks the whole
+    // subtree, so a clean entry never sits under a dirty ancestor.
+    enum : uint8_t { kMatrixDirty = 1, kInverseDirty = 2, kRotationDirty = 4, kAllDirty = 7 };
     mutable glm::mat4 world_{1.f};
-    mutable bool worldDirty_ = true;
+    mutable glm::mat4 inverse_{1.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable uint8_t dirty_ = kAllDirty;
     uint64_t version_ = 0;
     static inline uint64_t changeCounter_ = 0;
 };
