@@ -118,7 +118,15 @@ void BM_CrowdStep(benchmark::State& state) {
     }
     state.counters["agents"] = double(mesh.agentCount());
 }
-BENCHMARK(BM_CrowdStep)->Arg(10)->Arg(35)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, so the crowd and its floor play the same stretch of wandering.
+constexpr int kCrowdSteps = 20000;
+BENCHMARK(BM_CrowdStep)
+    ->Arg(10)
+    ->Arg(35)
+    ->Arg(40)
+    ->Arg(100)
+    ->Iterations(kCrowdSteps)
+    ->Unit(benchmark::kMicrosecond);
 
 // The floor of BM_CrowdStep: Detour's crowd alone on the same mesh, with the same agents
 // configured as the module configures them (avoidance only for agents with neighbours),
@@ -212,6 +220,7 @@ BENCHMARK(BM_CrowdStepBareDetour)
     ->Arg(35)
     ->Arg(40)
     ->Arg(100)
+    ->Iterations(kCrowdSteps)
     ->Unit(benchmark::kMicrosecond);
 
 // A chase: every agent retargets every step (a moving player), the cost the AI adds to a step.

@@ -60,20 +60,21 @@ glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
 
 namespace {
 // Out of line: the check is on every write, the refusal almost never.
-[[gnu::cold, gnu::noinline]] void Refuse(GameObject& o, const char* what, const std::string& value) {
+template <class V>
+[[gnu::cold, gnu::noinline]] void Refuse(GameObject& o, const char* what, const V& value) {
     World& world = o.world();
     const std::string text = "Transform of " + o.name() + ": refused a " + what +
-                             " that is not finite " + value + "; it keeps its " + what + ".";
+                             " that is not finite " + Text(value) + "; it keeps its " + what + ".";
     world.Module<TransformFaults>().faults.Report(o.id(), what, LogLevel::Error, text,
                                                   world.unscaledTime());
 }
 }  // namespace
 
 template <class V>
-bool Transform::Accepts(const char* what, const V& value) {
+inline bool Transform::Accepts(const char* what, const V& value) {
     if (Finite(value)) [[likely]]
         return true;
-    Refuse(gameObject(), what, Text(value));
+    Refuse(gameObject(), what, value);
     return false;
 }
 

@@ -22,6 +22,19 @@ namespace platform {
 
 using namespace nav_detail;
 
+namespace {
+// The turn about y that takes +z to the unit flat direction (x, z), without trigonometry: the
+// half-angle forms, each divided by a term of at least the square root of a half.
+glm::quat YawTowards(float x, float z) {
+    if (z >= 0.f) {
+        const float w = std::sqrt(0.5f * (1.f + z));
+        return glm::quat(w, 0.f, x / (2.f * w), 0.f);
+    }
+    const float y = std::copysign(std::sqrt(0.5f * (1.f - z)), x);
+    return glm::quat(x / (2.f * y), 0.f, y, 0.f);
+}
+}  // namespace
+
 void NavMesh::AgentGone(NavMeshAgent& a) {
     AgentDisabled(a);
     known_.erase(std::remove(known_.begin(), known_.end(), &a), known_.end());
@@ -304,15 +317,19 @@ void NavMesh::PhysicsStep(float dt) {
         // Faces its motion, turning at most its angular speed; the pose is written once.
         const glm::vec2 flat(a->velocity_.x, a->velocity_.z);
         if (a->updateRotation && glm::dot(flat, flat) > 1e-4f) {
-            const float want = std::atan2(flat.x, flat.y);
+            const glm::vec2 want = flat / std::sqrt(glm::dot(flat, flat));
             const glm::vec3 f = tr.forward();
-            const float have = std::atan2(f.x, f.z);
-            float delta = want - have;
-            while (delta > glm::pi<float>()) delta -= 2.f * glm::pi<float>();
-            while (delta < -glm::pi<float>()) delta += 2.f * glm::pi<float>();
+            glm::vec2 have(f.x, f.z);
+            const float haveLength = std::sqrt(glm::dot(have, have));
+            have = haveLength > 1e-6f ? have / haveLength : glm::vec2(0.f, 1.f);
+            // The signed turn from the facing to the motion, in (-pi, pi].
+            const float delta = std::atan2(have.y * want.x - have.x * want.y, glm::dot(have, want));
             const float maxTurn = glm::radians(Sane(a->angularSpeed, 0.f)) * dt;
-            delta = std::clamp(delta, -maxTurn, maxTurn);
-            const glm::quat turned = glm::angleAxis(have + delta, glm::vec3(0.f, 1.f, 0.f));
+            const glm::quat turned =
+                std::fabs(delta) <= maxTurn
+                    ? YawTowards(want.x, want.y)
+                    : glm::angleAxis(std::copysign(maxTurn, delta), glm::vec3(0.f, 1.f, 0.f)) *
+                          YawTowards(have.x, have.y);
             if (Finite(pos))
                 tr.SetPositionAndRotation(pos, turned);
             else

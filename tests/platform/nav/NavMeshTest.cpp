@@ -96,6 +96,50 @@ TEST(NavMesh, AgentReachesAReachablePointOnTheSurfaceOfAHill) {
     EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(1, 1))), 0.9f);
 }
 
+// An agent turns to face its motion at no more than its angular speed, the short way round,
+// from any heading, and then faces straight along it.
+TEST(NavMesh, TurnsTowardsItsMotionAtItsAngularSpeedTheShortWay) {
+    struct Start {
+        float yawDegrees;  // the agent's heading before it sets off east (+x, yaw 90)
+        float turnSign;    // which way the short turn goes (+ is yaw growing)
+    };
+    for (const Start start : {Start{90.f, 0.f}, Start{0.f, 1.f}, Start{180.f, -1.f},
+                              Start{-80.f, 1.f}, Start{-100.f, -1.f}, Start{260.f, -1.f}}) {
+        SCOPED_TRACE(start.yawDegrees);
+        TestWorld w;
+        Terrain(60);
+        NavMeshAgent& a = Agent({5, 0, 30});
+        a.angularSpeed = 120.f;
+        a.transform().SetRotation(glm::angleAxis(glm::radians(start.yawDegrees), glm::vec3(0, 1, 0)));
+        ASSERT_TRUE(a.SetDestination({55, 0, 30}));
+        const auto yaw = [&] {
+            const glm::vec3 f = a.transform().forward();
+            return glm::degrees(std::atan2(f.x, f.z));
+        };
+        float before = yaw(), turned = 0.f;
+        for (int frame = 0; frame < 120; ++frame) {
+            w.Frame();
+            float step = yaw() - before;
+            if (step > 180.f) step -= 360.f;
+            if (step < -180.f) step += 360.f;
+            // One frame may hold more than one physics step.
+            EXPECT_LE(std::fabs(step), 120.f * w.frameTime() * 1.5f + 0.01f) << "frame " << frame;
+            if (start.turnSign != 0.f) {
+                EXPECT_GE(step * start.turnSign, -1e-3f) << "frame " << frame;
+            }
+            turned += step;
+            before = yaw();
+        }
+        EXPECT_NEAR(yaw(), 90.f, 1.f);
+        const float shortWay = std::remainder(90.f - start.yawDegrees, 360.f);
+        EXPECT_NEAR(turned, shortWay, 1.f);
+        const glm::quat r = a.transform().rotation();
+        EXPECT_NEAR(glm::length(r), 1.f, 1e-5f);
+        EXPECT_NEAR(r.x, 0.f, 1e-5f);  // a turn about y only
+        EXPECT_NEAR(r.z, 0.f, 1e-5f);
+    }
+}
+
 TEST(NavMesh, SpeedIsMetresPerSecondAndTheMotionDoesNotDependOnTheFrameRate) {
     std::vector<glm::vec3> ends;
     for (float frame : {1.f / 60.f, 1.f / 30.f, 1.f / 144.f}) {
