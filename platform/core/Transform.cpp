@@ -130,7 +130,7 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     if (!Accepts("rotation", r) || !Accepts("position", p)) return;
     if (!parent_) {
         // One change for both: the hierarchy below is marked once.
-        // A rotation that does not normalise (zero) is refused alone, as SetRotation would.
+        // A zero rotation normalises to none, as SetRotation's does.
         const glm::quat n = glm::normalize(r);
         if (Accepts("rotation", n)) localRotation_ = n;
         localPosition_ = p;

@@ -418,6 +418,38 @@ TEST_F(ScreensTest, FiguresAndControlsCarryNames) {
 }
 
 // The menu shows one sound switch, saying the state it holds; a press flips it and what it says.
+// A wide button's shaded face keeps inside its rounded rim: its corners show what lies beneath.
+TEST_F(ScreensTest, WideButtonsShowNoSquareCornersOutsideTheirRims) {
+    UntilMainScene();
+    ClickButton("UpgradeButton");
+    Frames(30);
+    const Picture p = Shot("button-corners.png");
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(front_.window(), &ww, &wh);
+    auto at = [&](glm::vec2 canvas) {
+        const glm::vec2 w = front_.CanvasMapping().ToWindow(canvas);
+        return p.At(static_cast<int>(w.x * static_cast<float>(p.width) / static_cast<float>(ww)),
+                    static_cast<int>(w.y * static_cast<float>(p.height) / static_cast<float>(wh)));
+    };
+    // The face's orange, light at the top and darker below (what lies beneath is bluer).
+    auto orange = [](glm::ivec3 c) { return c.r > 180 && c.g > 80 && c.b < 90; };
+    int faces = 0;
+    for (const Drawn& d : front_.canvas().drawn()) {
+        if (d.sprite.empty() || d.text.empty() || d.size.x < 3.f * d.size.y) continue;
+        ++faces;
+        const glm::vec2 lo = d.centre - d.size * 0.5f, hi = d.centre + d.size * 0.5f;
+        EXPECT_TRUE(orange(at(d.centre + glm::vec2(0.f, d.size.y * 0.3f)))) << d.text;
+        for (const glm::vec2& corner :
+             {glm::vec2(lo.x + 1.f, lo.y + 1.f), glm::vec2(hi.x - 2.f, lo.y + 1.f),
+              glm::vec2(lo.x + 1.f, hi.y - 2.f), glm::vec2(hi.x - 2.f, hi.y - 2.f)}) {
+            const glm::ivec3 c = at(corner);
+            EXPECT_FALSE(orange(c)) << d.text << " at " << corner.x << "," << corner.y << ": " << c.r
+                                    << " " << c.g << " " << c.b;
+        }
+    }
+    EXPECT_GE(faces, 4);
+}
+
 TEST_F(ScreensTest, TheMenuShowsOneSoundSwitchWithItsState) {
     UntilMainScene();
     auto shownSwitches = [&] {

@@ -54,7 +54,12 @@ namespace platform::gl {
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor)             \
     X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced)       \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)
+    X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
+    X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                     \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)
 
 #define DG_GL_DECLARE(type, name, symbol) extern type name;
 DG_GL_FUNCTIONS(DG_GL_DECLARE)

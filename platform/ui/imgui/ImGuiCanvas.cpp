@@ -19,6 +19,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "platform/render/gl/GlFunctions.hpp"
 #include "platform/services/AdSdk.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -56,6 +57,24 @@ uint32_t Hash(const std::string& s) {
 ImU32 Rgba(float r, float g, float b, float a) {
     auto c = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     return IM_COL32(c(r), c(g), c(b), c(a));
+}
+
+// A rectangle with rounded corners shaded from `top` to `bottom` (ImGui's own shaded rectangle
+// has square corners, which would show outside a rounded rim). Each corner keeps its alpha, so
+// the smoothed edge stays smooth.
+void ShadedRect(ImDrawList& dl, ImVec2 lo, ImVec2 hi, ImU32 top, ImU32 bottom, float round,
+                ImDrawFlags corners = ImDrawFlags_RoundCornersAll) {
+    const int first = dl.VtxBuffer.Size;
+    dl.AddRectFilled(lo, hi, top, round, corners);
+    const float height = hi.y - lo.y;
+    if (!(height > 0.f)) return;
+    const ImVec4 a = ImGui::ColorConvertU32ToFloat4(top), b = ImGui::ColorConvertU32ToFloat4(bottom);
+    for (int i = first; i < dl.VtxBuffer.Size; ++i) {
+        ImDrawVert& v = dl.VtxBuffer[i];
+        const float t = std::clamp((v.pos.y - lo.y) / height, 0.f, 1.f);
+        const float alpha = static_cast<float>((v.col >> IM_COL32_A_SHIFT) & 0xFF) / 255.f;
+        v.col = Rgba(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, alpha);
+    }
 }
 
 // A generated sprite's base hue, from its name: bright and saturated as game buttons are.
@@ -408,6 +427,7 @@ struct ImGuiCanvas::Item {
 
 ImGuiCanvas::~ImGuiCanvas() {
     if (!ready_) return;
+    if (solid_) gl::DeleteTextures(1, &solid_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -721,7 +741,9 @@ void ImGuiCanvas::DrawLabel(ImDrawList& dl, const std::string& text, glm::vec2 c
     const ImVec2 at(w.x - extent.x * 0.5f, w.y - extent.y * 0.5f);
     // The glyphs carry their own rim, which keeps labels readable over any ground.
     (void)alpha;
+    dl.PushTextureID(font_->ContainerAtlas->TexID);
     dl.AddText(font_, px, at, color, text.c_str());
+    dl.PopTextureID();
 }
 
 std::pair<glm::vec2, glm::vec2> ImGuiCanvas::LabelBox(const Item& label) const {
@@ -860,10 +882,10 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
             dl.Flags = smooth;
             if (it.fill > 0.f) {
                 const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
-                dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
-                                           Rgba(hue.r, hue.g, hue.b, a),
-                                           Rgba(hue.r * 0.6f, hue.g * 0.6f, hue.b * 0.6f, a),
-                                           Rgba(hue.r * 0.6f, hue.g * 0.6f, hue.b * 0.6f, a));
+                ShadedRect(dl, V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
+                           Rgba(hue.r * 0.6f, hue.g * 0.6f, hue.b * 0.6f, a), round,
+                           it.fill < 1.f ? ImDrawFlags_RoundCornersLeft
+                                         : ImDrawFlags_RoundCornersAll);
             }
             dl.AddRect(V(lo), V(hi), Rgba(1.f, 1.f, 1.f, 0.85f * a), round, 0,
                        std::max(1.5f, 2.f * mapping_.scale));
@@ -874,10 +896,8 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
                 glm::vec3(0.98f, 0.62f, 0.12f) * (it.pressed ? 0.75f : 1.f) * it.fill;
             const glm::vec2 drop(0.f, 5.f * mapping_.scale);
             dl.AddRectFilled(V(lo + drop), V(hi + drop), Rgba(0.35f, 0.18f, 0.02f, a), round);
-            dl.AddRectFilledMultiColor(V(lo), V(hi), Rgba(hue.r * 1.05f, hue.g * 1.1f, hue.b, a),
-                                       Rgba(hue.r * 1.05f, hue.g * 1.1f, hue.b, a),
-                                       Rgba(hue.r * 0.85f, hue.g * 0.7f, hue.b * 0.5f, a),
-                                       Rgba(hue.r * 0.85f, hue.g * 0.7f, hue.b * 0.5f, a));
+            ShadedRect(dl, V(lo), V(hi), Rgba(hue.r * 1.05f, hue.g * 1.1f, hue.b, a),
+                       Rgba(hue.r * 0.85f, hue.g * 0.7f, hue.b * 0.5f, a), round);
             dl.AddRect(V(lo), V(hi), Rgba(1.f, 0.95f, 0.8f, a), round, 0, 3.f * mapping_.scale);
             DrawLabel(dl, it.text, it.centre, std::min(it.size.y * 0.5f, 40.f),
                       Rgba(1.f, 1.f, 1.f, a), a, it.size.x * 0.88f);
@@ -981,10 +1001,9 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         dl.Flags = smooth;
         const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
         if (it.fill > 0.f)
-            dl.AddRectFilledMultiColor(V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
-                                       Rgba(hue.r, hue.g, hue.b, a),
-                                       Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a),
-                                       Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a));
+            ShadedRect(dl, V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
+                       Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a), round,
+                       it.fill < 1.f ? ImDrawFlags_RoundCornersLeft : ImDrawFlags_RoundCornersAll);
         dl.AddRect(V(lo), V(hi), Rgba(1.f, 1.f, 1.f, 0.9f * a), round, 0, 3.f * mapping_.scale);
     }
 }
@@ -1030,7 +1049,22 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    if (!solid_ && gl::GenTextures) {
+        const uint32_t white = 0xffffffffu;
+        gl::GenTextures(1, &solid_);
+        gl::BindTexture(GL_TEXTURE_2D, solid_);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    }
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    // Fills read one white texel unfiltered: on a software renderer the atlas's filtered reads
+    // cost more than the fill itself. Lines then take their smooth edges from geometry, as
+    // their own smoothing lives in the atlas.
+    if (solid_) {
+        dl.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(solid_)));
+    }
     for (const Item& item : items)
         if (!item.hidden) DrawItem(dl, item);
     // A full-screen ad covers the game and takes the input while it shows, as on a phone.
@@ -1038,6 +1072,7 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
         DrawAdCard(dl, *ads);
         targets_.clear();
     }
+    if (solid_) dl.PopTextureID();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -127,6 +127,7 @@ class ImGuiCanvas {
 
     bool ready_ = false;
     ImFont* font_ = nullptr;
+    unsigned solid_ = 0;  // a white texel without filtering, for everything but glyphs and stamps
     Stamp disk_, arrowBody_, arrowRim_;
     Mapping mapping_;
     std::vector<Item>* items_ = nullptr;
