@@ -23,7 +23,10 @@
 #include "menus/MenuManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
+#include "platform/render/gl/GlRenderer.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SaveKit.hpp"
 #include "platform/storage/StorageModule.hpp"
@@ -565,6 +568,50 @@ TEST_F(ScreensTest, EachDinosaurOfTheGarageLooksItsOwn) {
 
 // The loader's pictures are scenes of the game (its dinosaurs drawn in 3D), under the game's
 // name, with the wait's bar.
+// Back faces are left out of the picture: every mesh is wound outwards and closed, so the
+// garage's dinosaurs close up and the level in play look the same with them and without.
+TEST_F(ScreensTest, LeavingOutBackFacesChangesNothingSeen) {
+    UntilMainScene();
+    auto same = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        front_.renderer().cullBackFaces = true;
+        const Picture culled = Shot("faces-culled-" + where + ".png");
+        front_.renderer().cullBackFaces = false;
+        const Picture full = Shot("faces-all-" + where + ".png");
+        front_.renderer().cullBackFaces = true;
+        ASSERT_EQ(culled.rgb.size(), full.rgb.size());
+        int differ = 0;
+        for (int y = 0; y < full.height; ++y)
+            for (int x = 0; x < full.width; ++x) {
+                const glm::ivec3 d = glm::abs(culled.At(x, y) - full.At(x, y));
+                differ += d.r + d.g + d.b > 60;
+            }
+        // A few edge pixels where two faces meet may round either way.
+        EXPECT_LT(differ, 50);
+    };
+    ClickButton("PlayButton");
+    for (int i : {0, 5, 11}) {
+        if (i > 0) ClickButton("Thumb" + std::to_string(i));
+        Frames(45);
+        same("garage-" + std::to_string(i));
+    }
+    world_->LoadSceneNow(game::data::kMainScene);
+    Frames(3);
+    game::data::PressPlay(*world_);
+    Frames(120);
+    same("run");
+    // A mirrored block (a negative scale) in front of the camera shows its outside too.
+    platform::Camera* camera = platform::GlRenderer::ViewCamera(*world_);
+    ASSERT_NE(camera, nullptr);
+    const platform::Transform& eye = camera->transform();
+    GameObject& block = world_->CreateObject("Mirrored block");
+    block.transform().SetPosition(eye.position() + eye.forward() * 6.f + eye.right() * 1.5f);
+    block.transform().SetRotation(glm::angleAxis(0.6f, glm::normalize(glm::vec3(1, 1, 0))));
+    block.transform().SetLocalScale({-1.5f, 1.f, 1.f});
+    block.AddComponent<platform::BoxCollider>().size = glm::vec3(1.f);
+    same("mirrored");
+}
+
 TEST_F(ScreensTest, TheLoaderShowsThePicturesOfTheGameAndItsName) {
     world_->LoadSceneNow(game::data::kLoaderScene);
     Frames(2);

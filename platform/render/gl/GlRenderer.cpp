@@ -272,8 +272,24 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
+// Every triangle wound counter-clockwise about its corners' normals (by the right hand), so
+// back faces can be culled whatever order a mesh was built in.
+std::vector<uint32_t> Outward(const std::vector<float>& v, std::vector<uint32_t> idx) {
+    const auto at = [&](uint32_t i, size_t offset) {
+        const size_t k = size_t(i) * 9 + offset;
+        return k + 2 < v.size() ? glm::vec3(v[k], v[k + 1], v[k + 2]) : glm::vec3(0.f);
+    };
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const glm::vec3 a = at(idx[t], 0), b = at(idx[t + 1], 0), c = at(idx[t + 2], 0);
+        const glm::vec3 n = at(idx[t], 3) + at(idx[t + 1], 3) + at(idx[t + 2], 3);
+        if (glm::dot(glm::cross(b - a, c - a), n) < 0.f) std::swap(idx[t + 1], idx[t + 2]);
+    }
+    return idx;
+}
+
 void GlRenderer::UploadMesh(GpuMesh& mesh, const std::vector<float>& vertices,
-                            const std::vector<uint32_t>& indices, bool instanced) {
+                            const std::vector<uint32_t>& unordered, bool instanced) {
+    const std::vector<uint32_t> indices = Outward(vertices, unordered);
     if (!mesh.vao) {
         gl::GenVertexArrays(1, &mesh.vao);
         gl::GenBuffers(1, &mesh.vbo);
@@ -640,6 +656,7 @@ void GlRenderer::Render(World& world, const Viewport& vp) {
     if (!camera) return;
 
     for (auto& b : batches_) b.clear();
+    for (auto& b : mirrored_) b.clear();
     visibleTerrains_.clear();
     const glm::mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
     const glm::vec3 eye = camera->transform().position();
@@ -673,7 +690,17 @@ void GlRenderer::Render(World& world, const Viewport& vp) {
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    gl::Disable(GL_CULL_FACE);
+    // Every mesh is closed (the ground is seen from above only): back faces are hidden anyway,
+    // and a software renderer's cost is in the fragments. A left-handed projection shows a
+    // counter-clockwise face as clockwise.
+    const bool flipped = (camera->projectionMatrix()[2][3] > 0.f) !=
+                         (glm::determinant(glm::mat3(camera->worldToCameraMatrix())) < 0.f);
+    const GLenum front = flipped ? GL_CW : GL_CCW, mirroredFront = flipped ? GL_CCW : GL_CW;
+    if (cullBackFaces)
+        gl::Enable(GL_CULL_FACE);
+    else
+        gl::Disable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
     gl::UseProgram(litProgram_);
     gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 amb(ambient.r, ambient.g, ambient.b);
@@ -689,6 +716,7 @@ void GlRenderer::Render(World& world, const Viewport& vp) {
     for (const auto& [field, model] : visibleTerrains_) {
         const Terrain& t = terrains_[field];
         if (t.mesh.indexCount == 0) continue;
+        gl::FrontFace(glm::determinant(glm::mat3(model)) < 0.f ? mirroredFront : front);
         gl::Uniform1f(uTerrain_, 1.f);
         gl::UniformMatrix4fv(uTerrainModel_, 1, GL_FALSE, glm::value_ptr(model));
         gl::BindVertexArray(t.mesh.vao);
@@ -696,23 +724,28 @@ void GlRenderer::Render(World& world, const Viewport& vp) {
         ++stats_.drawCalls;
     }
     gl::Uniform1f(uTerrain_, 0.f);
-    for (int k = 0; k < kMeshKinds; ++k) {
-        const auto& batch = batches_[k];
-        if (batch.empty()) continue;
-        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)),
-                       batch.data(), GL_STREAM_DRAW);
-        gl::BindVertexArray(meshes_[k].vao);
-        gl::DrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT, nullptr,
-                                  static_cast<GLsizei>(batch.size()));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(batch.size());
-    }
+    for (int k = 0; k < kMeshKinds; ++k)
+        for (const bool mirrored : {false, true}) {
+            const auto& batch = (mirrored ? mirrored_ : batches_)[k];
+            if (batch.empty()) continue;
+            gl::FrontFace(mirrored ? mirroredFront : front);
+            gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            gl::BufferData(GL_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)), batch.data(),
+                           GL_STREAM_DRAW);
+            gl::BindVertexArray(meshes_[k].vao);
+            gl::DrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_INT,
+                                      nullptr, static_cast<GLsizei>(batch.size()));
+            ++stats_.drawCalls;
+            stats_.instances += static_cast<int>(batch.size());
+        }
     gl::UseProgram(lineProgram_);
     gl::UniformMatrix4fv(uLineViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     DrawLines();
     gl::BindVertexArray(0);
     gl::UseProgram(0);
+    gl::Disable(GL_CULL_FACE);
+    gl::FrontFace(GL_CCW);
     gl::Disable(GL_DEPTH_TEST);
 }
 

@@ -46,6 +46,8 @@ class GlRenderer {
     // The sun: the direction its light travels, and its colour.
     glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.4f, -1.f, 0.3f));
     glm::vec3 sunColor{0.85f, 0.82f, 0.75f};
+    // Back faces left out: the meshes are closed, so the picture is the same either way.
+    bool cullBackFaces = true;
 
   private:
     enum MeshKind { kCube, kSphere, kCylinder, kMeshKinds };
@@ -73,8 +75,11 @@ class GlRenderer {
     void AddCreature(GameObject& model, const Mesh* mesh, const glm::vec4& color, uint64_t key);
     void AddParticles(GameObject& o);
     bool Visible(const glm::mat4& m) const;
+    // A mirroring instance (a negative determinant) turns its faces' winding round, so it is
+    // drawn apart with the other face in front.
     void Add(MeshKind kind, const glm::mat4& m, const glm::vec4& c) {
-        if (Visible(m)) batches_[kind].push_back({m, c});
+        if (!Visible(m)) return;
+        (glm::determinant(glm::mat3(m)) < 0.f ? mirrored_ : batches_)[kind].push_back({m, c});
     }
     void AddCapsule(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& c);
     void AddSegment(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& c);
@@ -92,6 +97,7 @@ class GlRenderer {
     unsigned instanceVbo_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
     std::vector<Instance> batches_[kMeshKinds];
+    std::vector<Instance> mirrored_[kMeshKinds];
     std::vector<GameObject*> stack_;
     std::vector<GameObject*> roots_;
     std::vector<float> lineData_;
