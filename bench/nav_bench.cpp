@@ -118,15 +118,12 @@ void BM_CrowdStep(benchmark::State& state) {
     }
     state.counters["agents"] = double(mesh.agentCount());
 }
-// A fixed number of steps, so the crowd and its floor play the same stretch of wandering.
-constexpr int kCrowdSteps = 20000;
-BENCHMARK(BM_CrowdStep)
-    ->Arg(10)
-    ->Arg(35)
-    ->Arg(40)
-    ->Arg(100)
-    ->Iterations(kCrowdSteps)
-    ->Unit(benchmark::kMicrosecond);
+// The crowd sizes, each for a fixed number of steps, so the crowd and its floor play the same
+// stretch of wandering.
+void CrowdSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(35)->Arg(40)->Arg(100)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_CrowdStep)->Apply(CrowdSizes);
 
 // The floor of BM_CrowdStep: Detour's crowd alone on the same mesh, with the same agents
 // configured as the module configures them (avoidance only for agents with neighbours),
@@ -215,13 +212,7 @@ void BM_CrowdStepBareDetour(benchmark::State& state) {
     dtFreeNavMeshQuery(query);
     dtFreeCrowd(crowd);
 }
-BENCHMARK(BM_CrowdStepBareDetour)
-    ->Arg(10)
-    ->Arg(35)
-    ->Arg(40)
-    ->Arg(100)
-    ->Iterations(kCrowdSteps)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStepBareDetour)->Apply(CrowdSizes);
 
 // A chase: every agent retargets every step (a moving player), the cost the AI adds to a step.
 void BM_CrowdStepRetargetEveryStep(benchmark::State& state) {
