@@ -56,9 +56,7 @@ glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
     m[3] = glm::vec4(p, 1.f);
     return m;
 }
-}  // namespace
 
-namespace {
 // Out of line: the check is on every write, the refusal almost never.
 template <class V>
 [[gnu::cold, gnu::noinline]] void Refuse(GameObject& o, const char* what, const V& value) {
