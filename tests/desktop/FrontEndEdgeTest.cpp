@@ -13,36 +13,13 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/window/FrontEnd.hpp"
+#include "tests/desktop/HiddenWindow.hpp"
 
 namespace {
 
 using namespace platform;
 
-class FrontEndEdgeTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        FrontEnd::Settings s;
-        s.hidden = true;
-        s.vsync = false;
-        s.audio = false;
-        std::string why;
-        ASSERT_TRUE(front_.Open(s, why)) << why;
-        world_ = std::make_unique<World>();
-        front_.Attach(*world_);
-    }
-    void TearDown() override {
-        if (world_) front_.Detach(*world_);
-    }
-    void Frame() {
-        front_.HandleEvents(*world_);
-        world_->Frame(1.f / 60.f);
-        front_.Render(*world_);
-    }
-
-    FrontEnd front_;
-    std::unique_ptr<World> world_;
-};
+using FrontEndEdgeTest = desktop_test::HiddenWindow;
 
 TEST_F(FrontEndEdgeTest, WidgetsWithoutFiniteGeometryAreSkippedAndLoggedOnce) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

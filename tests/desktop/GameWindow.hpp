@@ -24,6 +24,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/window/FrontEnd.hpp"
 #include "platform/window/Png.hpp"
+#include "tests/desktop/SdlEvents.hpp"
 
 namespace desktop_test {
 
@@ -45,10 +46,14 @@ inline std::filesystem::path ArtefactDir() {
     return p;
 }
 
-class GameWindow : public ::testing::Test {
+// The windowed game from a fresh data folder (a first run, with its tutorial, unless a test
+// stores otherwise before the main scene loads): the stores, the window and a world with the
+// game's scenes, opened for each test and closed after it.
+class WindowedGame : public ::testing::Test {
   protected:
-    // A fresh data folder: a first run, with its tutorial, unless a test stores otherwise
-    // before the main scene loads.
+    // With `loadFirstScene` false the test loads a scene of its own choosing.
+    explicit WindowedGame(bool loadFirstScene = true) : loadFirstScene_(loadFirstScene) {}
+
     void SetUp() override {
         if (!platform::FrontEnd::DisplayPresent())
             GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -67,7 +72,7 @@ class GameWindow : public ::testing::Test {
         world_->Module<platform::StorageModule>();
         game::data::RegisterScenes(*world_);
         front_.Attach(*world_);
-        world_->LoadSceneNow(world_->firstSceneIndex());
+        if (loadFirstScene_) world_->LoadSceneNow(world_->firstSceneIndex());
     }
     void TearDown() override {
         if (world_) front_.Detach(*world_);
@@ -77,23 +82,14 @@ class GameWindow : public ::testing::Test {
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
-    // Frames as the window's loop runs them: events, one 60 Hz game frame, a drawn frame (the
-    // drawn frame's buttons are what the next events are tested against).
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            front_.HandleEvents(*world_);
-            world_->Frame(1.f / 60.f);
-            front_.Render(*world_);
-        }
-    }
-    // Frames as the window's loop runs them, only the last one drawn: a long stretch of play
-    // costs the software renderer one picture, and what the next input meets is drawn.
-    void Play(int n) {
+    // Frames as the window's loop runs them, none drawn: the software renderer's pictures are
+    // taken only where a test looks. Virtual, so that the clicks and waits below run the frames
+    // of a fixture that draws every one.
+    virtual void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             front_.HandleEvents(*world_);
             world_->Frame(1.f / 60.f);
         }
-        if (n > 0) front_.Render(*world_);
     }
     Picture Shot(const std::string& name) {
         Picture p;
@@ -109,24 +105,16 @@ class GameWindow : public ::testing::Test {
         return {static_cast<int>(w.x * static_cast<float>(p.width) / static_cast<float>(ww)),
                 static_cast<int>(w.y * static_cast<float>(p.height) / static_cast<float>(wh))};
     }
-    glm::ivec3 ColourAt(const Picture& p, glm::vec2 canvas) const {
-        const glm::ivec2 q = Pixel(p, canvas);
-        return p.At(q.x, q.y);
-    }
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void Key(SDL_Scancode sc, bool down, uint16_t mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = sc;
-        e.key.keysym.mod = mod;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        Push(e);
+        Push(KeyEvent(sc, down, mod));
     }
-    // A key pressed and let go, as a player taps it.
-    void Tap(SDL_Scancode sc, uint16_t mod = KMOD_NONE) {
-        Key(sc, true, mod);
+    // A key works the buttons of the screen last drawn, as a player sees it.
+    void Tap(SDL_Scancode sc) {
+        front_.Render(*world_);
+        Key(sc, true);
         Frames(1);
-        Key(sc, false, mod);
+        Key(sc, false);
         Frames(2);
     }
     void Click(glm::vec2 canvas) {
@@ -157,6 +145,63 @@ class GameWindow : public ::testing::Test {
         }
         return at;
     }
+    glm::vec2 Place(const char* path) {
+        const auto p = game::data::ScreenPlace(path);
+        EXPECT_TRUE(p.has_value()) << path;
+        return p.value_or(glm::vec2(0.f));
+    }
+    bool InRun() const {
+        const game::MenuManager* m = game::MenuManager::instance.Get();
+        const platform::GameObject* g = m ? m->GameContant.Get() : nullptr;
+        return g && g->activeInHierarchy();
+    }
+    // The loader counts down, then loads the main scene.
+    void UntilMainScene() {
+        for (int i = 0; i < 600 && world_->activeSceneIndex() != game::data::kMainScene; ++i)
+            Frames(1);
+        ASSERT_EQ(world_->activeSceneIndex(), game::data::kMainScene);
+        Frames(3);
+    }
+
+    platform::FrontEnd front_;
+    std::unique_ptr<platform::World> world_;
+    std::filesystem::path dir_;
+
+  private:
+    bool loadFirstScene_;
+};
+
+class GameWindow : public WindowedGame {
+  protected:
+    // Frames as the window's loop runs them: events, one 60 Hz game frame, a drawn frame (the
+    // drawn frame's buttons are what the next events are tested against).
+    void Frames(int n) override {
+        for (int i = 0; i < n; ++i) {
+            front_.HandleEvents(*world_);
+            world_->Frame(1.f / 60.f);
+            front_.Render(*world_);
+        }
+    }
+    // Frames as the window's loop runs them, only the last one drawn: a long stretch of play
+    // costs the software renderer one picture, and what the next input meets is drawn.
+    void Play(int n) {
+        for (int i = 0; i < n; ++i) {
+            front_.HandleEvents(*world_);
+            world_->Frame(1.f / 60.f);
+        }
+        if (n > 0) front_.Render(*world_);
+    }
+    glm::ivec3 ColourAt(const Picture& p, glm::vec2 canvas) const {
+        const glm::ivec2 q = Pixel(p, canvas);
+        return p.At(q.x, q.y);
+    }
+    // A key pressed and let go, as a player taps it (every frame is drawn already).
+    void Tap(SDL_Scancode sc, uint16_t mod = KMOD_NONE) {
+        Key(sc, true, mod);
+        Frames(1);
+        Key(sc, false, mod);
+        Frames(2);
+    }
     bool Shows(std::string_view path) const {
         const platform::GameObject* o = Find(path);
         return o && o->activeInHierarchy();
@@ -183,17 +228,6 @@ class GameWindow : public ::testing::Test {
         const glm::vec2 at = t->centre;  // the click's frames draw new targets
         Click(at);
     }
-    bool InRun() const {
-        const game::MenuManager* m = game::MenuManager::instance.Get();
-        const platform::GameObject* g = m ? m->GameContant.Get() : nullptr;
-        return g && g->activeInHierarchy();
-    }
-    void UntilMainScene() {
-        for (int i = 0; i < 600 && world_->activeSceneIndex() != game::data::kMainScene; ++i)
-            Frames(1);
-        ASSERT_EQ(world_->activeSceneIndex(), game::data::kMainScene);
-        Frames(3);
-    }
     // From the loader through the menu and the garage into a run, by keys.
     void IntoRun() {
         UntilMainScene();
@@ -203,10 +237,6 @@ class GameWindow : public ::testing::Test {
         Frames(2);
         ASSERT_TRUE(InRun());
     }
-
-    platform::FrontEnd front_;
-    std::unique_ptr<platform::World> world_;
-    std::filesystem::path dir_;
 };
 
 }  // namespace desktop_test

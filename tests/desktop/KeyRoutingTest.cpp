@@ -15,40 +15,14 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/window/FrontEnd.hpp"
+#include "tests/desktop/HiddenWindow.hpp"
 
 namespace {
 
 using namespace platform;
 
-class KeyRoutingTest : public ::testing::Test {
+class KeyRoutingTest : public desktop_test::HiddenWindow {
   protected:
-    void SetUp() override {
-        if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        FrontEnd::Settings s;
-        s.hidden = true;
-        s.vsync = false;
-        s.audio = false;
-        std::string why;
-        ASSERT_TRUE(front_.Open(s, why)) << why;
-        world_ = std::make_unique<World>();
-        front_.Attach(*world_);
-    }
-    void TearDown() override {
-        if (world_) front_.Detach(*world_);
-    }
-    void Frame() {
-        front_.HandleEvents(*world_);
-        world_->Frame(1.f / 60.f);
-        front_.Render(*world_);
-    }
-    void Key(SDL_Scancode sc, bool down, uint16_t mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = sc;
-        e.key.keysym.mod = mod;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
     void Tap(SDL_Scancode sc, uint16_t mod = KMOD_NONE) {
         Key(sc, true, mod);
         Frame();
@@ -80,9 +54,6 @@ class KeyRoutingTest : public ::testing::Test {
             (static_cast<size_t>(w.y) * static_cast<size_t>(width) + static_cast<size_t>(w.x)) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
-
-    FrontEnd front_;
-    std::unique_ptr<World> world_;
 };
 
 // Like a click, a key works one button: the one in the open panel on top, else the one drawn

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -28,14 +27,11 @@
 #include "platform/render/SkinnedMeshRenderer.hpp"
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/storage/Prefs.hpp"
-#include "platform/storage/SaveKit.hpp"
-#include "platform/storage/StorageModule.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/window/FrontEnd.hpp"
-#include "platform/window/Png.hpp"
 #include "player/RadarManger.hpp"
 #include "tests/desktop/ScreenChecks.hpp"
 #include "tests/desktop/GameWindow.hpp"
@@ -46,87 +42,24 @@ namespace {
 using platform::FrontEnd;
 using platform::GameObject;
 using platform::ImGuiCanvas;
-using platform::World;
 using Drawn = ImGuiCanvas::Drawn;
 using desktop_test::ExpectMarkersApart;
 using desktop_test::Inside;
 
-using desktop_test::ArtefactDir;
 using desktop_test::Picture;
 
-// The windowed game from an empty store, driven by SDL events as a player drives it.
-class ScreensTest : public ::testing::Test {
+// The windowed game from an empty store, driven by SDL events as a player drives it; a test
+// loads the scene it starts in.
+class ScreensTest : public desktop_test::WindowedGame {
   protected:
-    void SetUp() override {
-        if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dinogame-screens-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        platform::Prefs::Open(dir_ / platform::Prefs::kFileName);
-        platform::SaveKit::Open(dir_ / platform::SaveKit::kFileName);
-        FrontEnd::Settings s;
-        s.vsync = false;
-        s.audio = false;
-        std::string why;
-        ASSERT_TRUE(front_.Open(s, why)) << why;
-        world_ = std::make_unique<World>();
-        world_->Module<platform::StorageModule>();
-        game::data::RegisterScenes(*world_);
-        front_.Attach(*world_);
-    }
-    void TearDown() override {
-        if (world_) front_.Detach(*world_);
-        world_.reset();
-        platform::SaveKit::Close();
-        platform::Prefs::Close();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
+    ScreensTest() : WindowedGame(false) {}
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            front_.HandleEvents(*world_);
-            world_->Frame(1.f / 60.f);
-        }
-    }
-    Picture Shot(const std::string& name) {
-        Picture p;
-        front_.Render(*world_, &p.rgb, &p.width, &p.height);
-        platform::WritePng(ArtefactDir() / name, p.rgb, p.width, p.height);
-        return p;
-    }
-    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void Key(SDL_Scancode sc, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = sc;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        Push(e);
-    }
-    // A key works the buttons of the screen last drawn, as a player sees it.
-    void Tap(SDL_Scancode sc) {
-        front_.Render(*world_);
-        Key(sc, true);
-        Frames(1);
-        Key(sc, false);
-        Frames(2);
-    }
     // A click where the last drawn frame shows the named button.
     void ClickButton(const std::string& name) {
         front_.Render(*world_);
         const ImGuiCanvas::Target* t = Shown(name);
         ASSERT_NE(t, nullptr) << name << " is not on the screen";
-        const glm::vec2 w = front_.CanvasMapping().ToWindow(t->centre);
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(w.x);
-            e.button.y = static_cast<int>(w.y);
-            Push(e);
-            Frames(1);
-        }
+        Click(t->centre);
         Frames(2);
     }
     // The reachable button of that name on the last drawn frame.
@@ -137,27 +70,10 @@ class ScreensTest : public ::testing::Test {
                 return &t;
         return nullptr;
     }
+    // From the first scene, the loader, to the main scene.
     void UntilMainScene() {
         world_->LoadSceneNow(world_->firstSceneIndex());
-        for (int i = 0; i < 600 && world_->activeSceneIndex() != game::data::kMainScene; ++i)
-            Frames(1);
-        ASSERT_EQ(world_->activeSceneIndex(), game::data::kMainScene);
-        Frames(3);
-    }
-    GameObject* Find(std::string_view path) {
-        std::vector<GameObject*> roots;
-        world_->RootObjects(roots);
-        size_t slash = path.find('/');
-        GameObject* at = nullptr;
-        for (GameObject* r : roots)
-            if (r->name() == path.substr(0, slash)) at = r;
-        while (at && slash != std::string_view::npos) {
-            path.remove_prefix(slash + 1);
-            slash = path.find('/');
-            platform::Transform* child = at->transform().Find(path.substr(0, slash));
-            at = child ? &child->gameObject() : nullptr;
-        }
-        return at;
+        WindowedGame::UntilMainScene();
     }
     const std::vector<Drawn>& DrawnNow() {
         front_.Render(*world_);
@@ -167,21 +83,12 @@ class ScreensTest : public ::testing::Test {
     const ImGuiCanvas::Drawn* Label(const std::string& text) {
         return desktop_test::LabelDrawn(front_.canvas(), text);
     }
-    glm::vec2 Place(const char* path) {
-        const auto p = game::data::ScreenPlace(path);
-        EXPECT_TRUE(p.has_value()) << path;
-        return p.value_or(glm::vec2(0.f));
-    }
 
     // Every open panel of a layer above 0 lies over what the screens beneath it draw.
     void ExpectPanelsOnTop(const std::string& where) {
         DrawnNow();
         desktop_test::ExpectPanelsOnTop(front_.canvas(), where);
     }
-
-    FrontEnd front_;
-    std::unique_ptr<World> world_;
-    std::filesystem::path dir_;
 };
 
 // A small canvas of markers (an arrow with its distance), as the radar makes them, crowded at

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -20,11 +17,8 @@
 #include "platform/input/TouchInput.hpp"
 #include "platform/render/SkinnedMeshRenderer.hpp"
 #include "platform/storage/Prefs.hpp"
-#include "platform/storage/SaveKit.hpp"
-#include "platform/storage/StorageModule.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/window/FrontEnd.hpp"
-#include "platform/window/Png.hpp"
 #include "tests/desktop/GameWindow.hpp"
 #include "player/HungerManger.hpp"
 #include "player/StarvingEffect.hpp"
@@ -32,127 +26,21 @@
 
 namespace {
 
-using platform::FrontEnd;
-using platform::World;
-
-using desktop_test::ArtefactDir;
 using desktop_test::Picture;
 
-class WindowTest : public ::testing::Test {
+// The game from its loader, its frames drawn only where a test takes a picture.
+class WindowTest : public desktop_test::WindowedGame {
   protected:
-    void SetUp() override {
-        if (!FrontEnd::DisplayPresent()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dinogame-window-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        platform::Prefs::Open(dir_ / platform::Prefs::kFileName);
-        platform::SaveKit::Open(dir_ / platform::SaveKit::kFileName);
-        FrontEnd::Settings s;
-        s.vsync = false;
-        s.audio = false;
-        std::string why;
-        ASSERT_TRUE(front_.Open(s, why)) << why;
-        world_ = std::make_unique<World>();
-        world_->Module<platform::StorageModule>();
-        game::data::RegisterScenes(*world_);
-        front_.Attach(*world_);
-        world_->LoadSceneNow(world_->firstSceneIndex());
-    }
-    void TearDown() override {
-        if (world_) front_.Detach(*world_);
-        world_.reset();
-        platform::SaveKit::Close();
-        platform::Prefs::Close();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            front_.HandleEvents(*world_);
-            world_->Frame(1.f / 60.f);
-        }
-    }
-    Picture Shot(const char* name) {
-        Picture p;
-        front_.Render(*world_, &p.rgb, &p.width, &p.height);
-        platform::WritePng(ArtefactDir() / name, p.rgb, p.width, p.height);
-        return p;
-    }
-    // A canvas point's pixel in the picture (rows from the top).
-    glm::ivec2 Pixel(const Picture& p, glm::vec2 canvas) const {
-        const glm::vec2 w = front_.CanvasMapping().ToWindow(canvas);
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(front_.window(), &ww, &wh);
-        return {static_cast<int>(w.x * static_cast<float>(p.width) / static_cast<float>(ww)),
-                static_cast<int>(w.y * static_cast<float>(p.height) / static_cast<float>(wh))};
-    }
-    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void Key(SDL_Scancode sc, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = sc;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        Push(e);
-    }
-    void Click(glm::vec2 canvas) {
-        const glm::vec2 w = front_.CanvasMapping().ToWindow(canvas);
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(w.x);
-            e.button.y = static_cast<int>(w.y);
-            Push(e);
-            Frames(1);
-        }
-    }
     std::vector<platform::Button*> ShownButtons() {
         std::vector<platform::Button*> out;
         for (const auto& t : front_.canvas().targets())
             if (auto* b = dynamic_cast<platform::Button*>(t.widget.Get())) out.push_back(b);
         return out;
     }
-    // The loader counts down, then loads the main scene.
-    void UntilMainScene() {
-        for (int i = 0; i < 600 && world_->activeSceneIndex() != game::data::kMainScene; ++i)
-            Frames(1);
-        ASSERT_EQ(world_->activeSceneIndex(), game::data::kMainScene);
-        Frames(3);
-    }
     const platform::Button* Shown(const std::string& name) {
         for (platform::Button* b : ShownButtons())
             if (b->gameObject().name() == name) return b;
         return nullptr;
-    }
-    glm::vec2 Place(const char* path) {
-        const auto p = game::data::ScreenPlace(path);
-        EXPECT_TRUE(p.has_value()) << path;
-        return p.value_or(glm::vec2(0.f));
-    }
-    platform::GameObject* Find(std::string_view path) {
-        std::vector<platform::GameObject*> roots;
-        world_->RootObjects(roots);
-        size_t slash = path.find('/');
-        platform::GameObject* at = nullptr;
-        for (platform::GameObject* r : roots)
-            if (r->name() == path.substr(0, slash)) at = r;
-        while (at && slash != std::string_view::npos) {
-            path.remove_prefix(slash + 1);
-            slash = path.find('/');
-            platform::Transform* child = at->transform().Find(path.substr(0, slash));
-            at = child ? &child->gameObject() : nullptr;
-        }
-        return at;
-    }
-    // A key works the buttons of the screen last drawn, as a player sees it.
-    void Tap(SDL_Scancode sc) {
-        front_.Render(*world_);
-        Key(sc, true);
-        Frames(1);
-        Key(sc, false);
-        Frames(2);
     }
     // What a player sees of a screen: every button inside the canvas, none piled at the corner
     // where widgets without a place would sit, no two shown buttons over each other.
@@ -193,11 +81,6 @@ class WindowTest : public ::testing::Test {
             }
         return white;
     }
-    bool InRun() const {
-        const game::MenuManager* m = game::MenuManager::instance.Get();
-        const platform::GameObject* g = m ? m->GameContant.Get() : nullptr;
-        return g && g->activeInHierarchy();
-    }
     // Pixels of the view's middle third that change when the player's dinosaur is hidden.
     std::vector<glm::ivec2> DinosaurPixels(platform::SkinnedMeshRenderer& body,
                                            const Picture& with) {
@@ -213,10 +96,6 @@ class WindowTest : public ::testing::Test {
             }
         return out;
     }
-
-    FrontEnd front_;
-    std::unique_ptr<World> world_;
-    std::filesystem::path dir_;
 };
 
 glm::vec3 Mean(const Picture& p, const std::vector<glm::ivec2>& at) {
