@@ -103,7 +103,13 @@ void MenuPlay::Garage() {
             borrowedAt_ = now;
             return;
         }
-        const int fallback = game::data::StoredSelection();
+        // The stored selection, unless that is the one it cannot have: then the first it owns.
+        int fallback = game::data::StoredSelection();
+        if (fallback == wanted_ || !garage->IsUnlocked(fallback)) {
+            fallback = 0;
+            while (fallback + 1 < count && (fallback == wanted_ || !garage->IsUnlocked(fallback)))
+                ++fallback;
+        }
         platform::Log::Warning("dinogame: dinosaur " + std::to_string(wanted_) +
                                " is locked and cannot be unlocked or borrowed; playing dinosaur " +
                                std::to_string(fallback));
