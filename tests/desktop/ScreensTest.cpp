@@ -327,7 +327,6 @@ TEST_F(ScreensTest, FiguresAndControlsCarryNames) {
     Shot("names-run.png");
 }
 
-// The menu shows one sound switch, saying the state it holds; a press flips it and what it says.
 // A wide button's shaded face keeps inside its rounded rim: its corners show what lies beneath.
 TEST_F(ScreensTest, WideButtonsShowNoSquareCornersOutsideTheirRims) {
     UntilMainScene();
@@ -360,6 +359,7 @@ TEST_F(ScreensTest, WideButtonsShowNoSquareCornersOutsideTheirRims) {
     EXPECT_GE(faces, 4);
 }
 
+// The menu shows one sound switch, saying the state it holds; a press flips it and what it says.
 TEST_F(ScreensTest, TheMenuShowsOneSoundSwitchWithItsState) {
     UntilMainScene();
     auto shownSwitches = [&] {
@@ -473,8 +473,6 @@ TEST_F(ScreensTest, EachDinosaurOfTheGarageLooksItsOwn) {
         }
 }
 
-// The loader's pictures are scenes of the game (its dinosaurs drawn in 3D), under the game's
-// name, with the wait's bar.
 // Back faces are left out of the picture: every mesh is wound outwards and closed, so the
 // garage's dinosaurs close up and the level in play look the same with them and without.
 TEST_F(ScreensTest, LeavingOutBackFacesChangesNothingSeen) {
@@ -519,6 +517,8 @@ TEST_F(ScreensTest, LeavingOutBackFacesChangesNothingSeen) {
     same("mirrored");
 }
 
+// The loader's pictures are scenes of the game (its dinosaurs drawn in 3D), under the game's
+// name, with the wait's bar.
 TEST_F(ScreensTest, TheLoaderShowsThePicturesOfTheGameAndItsName) {
     world_->LoadSceneNow(game::data::kLoaderScene);
     Frames(2);
