@@ -30,6 +30,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/StyledText.hpp"
 #include "platform/window/FrontEnd.hpp"
 #include "player/RadarManger.hpp"
@@ -357,6 +358,53 @@ TEST_F(ScreensTest, WideButtonsShowNoSquareCornersOutsideTheirRims) {
         }
     }
     EXPECT_GE(faces, 4);
+}
+
+// A bar filled barely at all or almost full keeps its fill inside the rim's rounded corners:
+// the tips of its corners look the same as with nothing filled.
+TEST_F(ScreensTest, BarsFilledNearEitherEndKeepInsideTheirRoundedRims) {
+    GameObject& root = world_->CreateObject("Bars");
+    root.AddComponent<platform::Canvas>();
+    GameObject& slider = world_->CreateObject("HungerBar", &root.transform());
+    slider.transform().SetPosition({640.f, 500.f, 0.f});
+    auto& bar = slider.AddComponent<platform::Slider>();
+    bar.size = {400.f, 60.f};
+    GameObject& strip = world_->CreateObject("UpgradeBar", &root.transform());
+    strip.transform().SetPosition({640.f, 250.f, 0.f});
+    auto& image = strip.AddComponent<platform::Image>();
+    image.sprite = platform::Sprite{"UpgradeBar"};
+    image.size = {400.f, 60.f};
+    const auto shot = [&](float fill, const std::string& name) {
+        bar.SetValueWithoutNotify(fill);
+        image.SetFillAmount(fill);
+        Picture p;
+        front_.Render(*world_, &p.rgb, &p.width, &p.height);
+        platform::WritePng(desktop_test::ArtefactDir() / name, p.rgb, p.width, p.height);
+        return p;
+    };
+    const Picture empty = shot(0.f, "bars-empty.png");
+    for (const float fill : {0.01f, 0.5f, 0.995f, 1.f}) {
+        SCOPED_TRACE(fill);
+        const Picture p = shot(fill, "bars-" + std::to_string(fill) + ".png");
+        for (const GameObject* o : {&slider, &strip}) {
+            const glm::vec2 c(o->transform().position());
+            const glm::ivec2 lo = Pixel(p, c - glm::vec2(200.f, 30.f)),
+                             hi = Pixel(p, c + glm::vec2(200.f, 30.f));
+            const glm::ivec2 a = glm::min(lo, hi), b = glm::max(lo, hi) - 1;
+            // The six pixels at each corner's very tip, well outside any rounding.
+            const glm::ivec2 tip[] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {0, 2}};
+            int differ = 0;
+            for (const glm::ivec2& corner : {a, glm::ivec2(b.x, a.y), glm::ivec2(a.x, b.y), b}) {
+                const glm::ivec2 in(corner.x == a.x ? 1 : -1, corner.y == a.y ? 1 : -1);
+                for (const glm::ivec2& step : tip) {
+                    const glm::ivec2 q = corner + in * step;
+                    const glm::ivec3 d = glm::abs(p.At(q.x, q.y) - empty.At(q.x, q.y));
+                    differ += d.r + d.g + d.b > 60;
+                }
+            }
+            EXPECT_EQ(differ, 0) << o->name();
+        }
+    }
 }
 
 // The menu shows one sound switch, saying the state it holds; a press flips it and what it says.

@@ -62,10 +62,9 @@ ImU32 Rgba(float r, float g, float b, float a) {
 // A rectangle with rounded corners shaded from `top` to `bottom` (ImGui's own shaded rectangle
 // has square corners, which would show outside a rounded rim). Each corner keeps its alpha, so
 // the smoothed edge stays smooth.
-void ShadedRect(ImDrawList& dl, ImVec2 lo, ImVec2 hi, ImU32 top, ImU32 bottom, float round,
-                ImDrawFlags corners = ImDrawFlags_RoundCornersAll) {
+void ShadedRect(ImDrawList& dl, ImVec2 lo, ImVec2 hi, ImU32 top, ImU32 bottom, float round) {
     const int first = dl.VtxBuffer.Size;
-    dl.AddRectFilled(lo, hi, top, round, corners);
+    dl.AddRectFilled(lo, hi, top, round);
     const float height = hi.y - lo.y;
     if (!(height > 0.f)) return;
     const ImVec4 a = ImGui::ColorConvertU32ToFloat4(top), b = ImGui::ColorConvertU32ToFloat4(bottom);
@@ -208,6 +207,16 @@ std::string_view Stem(const std::string& name) {
 
 ImVec2 V(glm::vec2 p) {
     return {p.x, p.y};
+}
+
+// A bar's shaded rounded face cut off at `fill` of its width: a fill shorter than a corner's
+// rounding, or ending inside the far corners, still keeps within the rim's rounded corners.
+void FillTo(ImDrawList& dl, glm::vec2 lo, glm::vec2 hi, float fill, ImU32 top, ImU32 bottom,
+            float round) {
+    dl.PushClipRect(V(lo - glm::vec2(1.f)), V(glm::vec2(lo.x + (hi.x - lo.x) * fill, hi.y + 1.f)),
+                    true);
+    ShadedRect(dl, V(lo), V(hi), top, bottom, round);
+    dl.PopClipRect();
 }
 
 // Sides of a circle of this radius in window pixels: less than half a pixel off the true round
@@ -880,13 +889,9 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
             dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // its edge lies under the rim
             dl.AddRectFilled(V(lo), V(hi), Rgba(0.08f, 0.08f, 0.12f, 0.8f * a), round);
             dl.Flags = smooth;
-            if (it.fill > 0.f) {
-                const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
-                ShadedRect(dl, V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
-                           Rgba(hue.r * 0.6f, hue.g * 0.6f, hue.b * 0.6f, a), round,
-                           it.fill < 1.f ? ImDrawFlags_RoundCornersLeft
-                                         : ImDrawFlags_RoundCornersAll);
-            }
+            if (it.fill > 0.f)
+                FillTo(dl, lo, hi, it.fill, Rgba(hue.r, hue.g, hue.b, a),
+                       Rgba(hue.r * 0.6f, hue.g * 0.6f, hue.b * 0.6f, a), round);
             dl.AddRect(V(lo), V(hi), Rgba(1.f, 1.f, 1.f, 0.85f * a), round, 0,
                        std::max(1.5f, 2.f * mapping_.scale));
             return;
@@ -999,11 +1004,9 @@ void ImGuiCanvas::DrawItem(ImDrawList& dl, const Item& it) {
         dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // under the rim, as a round one's body
         dl.AddRectFilled(V(lo), V(hi), Rgba(hue.r * 0.35f, hue.g * 0.35f, hue.b * 0.35f, a), round);
         dl.Flags = smooth;
-        const glm::vec2 fillHi(lo.x + (hi.x - lo.x) * it.fill, hi.y);
         if (it.fill > 0.f)
-            ShadedRect(dl, V(lo), V(fillHi), Rgba(hue.r, hue.g, hue.b, a),
-                       Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a), round,
-                       it.fill < 1.f ? ImDrawFlags_RoundCornersLeft : ImDrawFlags_RoundCornersAll);
+            FillTo(dl, lo, hi, it.fill, Rgba(hue.r, hue.g, hue.b, a),
+                   Rgba(hue.r * 0.7f, hue.g * 0.7f, hue.b * 0.7f, a), round);
         dl.AddRect(V(lo), V(hi), Rgba(1.f, 1.f, 1.f, 0.9f * a), round, 0, 3.f * mapping_.scale);
     }
 }
