@@ -505,6 +505,18 @@ bool ImGuiCanvas::Init(SDL_Window* window, void* glContext, std::string& error) 
         ImGui::DestroyContext();
         return false;
     }
+    // Fills read one white texel unfiltered: on a software renderer the atlas's filtered reads
+    // cost more than the fill itself. Lines then take their smooth edges from geometry, as
+    // their own smoothing lives in the atlas.
+    if (gl::GenTextures) {
+        const uint32_t white = 0xffffffffu;
+        gl::GenTextures(1, &solid_);
+        gl::BindTexture(GL_TEXTURE_2D, solid_);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+        ImGui::GetStyle().AntiAliasedLinesUseTex = false;
+    }
     ready_ = true;
     return true;
 }
@@ -1052,22 +1064,8 @@ void ImGuiCanvas::Draw(World& world, const Mapping& mapping) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (!solid_ && gl::GenTextures) {
-        const uint32_t white = 0xffffffffu;
-        gl::GenTextures(1, &solid_);
-        gl::BindTexture(GL_TEXTURE_2D, solid_);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-    }
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-    // Fills read one white texel unfiltered: on a software renderer the atlas's filtered reads
-    // cost more than the fill itself. Lines then take their smooth edges from geometry, as
-    // their own smoothing lives in the atlas.
-    if (solid_) {
-        dl.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
-        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(solid_)));
-    }
+    if (solid_) dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(solid_)));
     for (const Item& item : items)
         if (!item.hidden) DrawItem(dl, item);
     // A full-screen ad covers the game and takes the input while it shows, as on a phone.
