@@ -1,6 +1,7 @@
 // Rotation type (on GLM) and the rotation helpers; angles are in degrees.
 #pragma once
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/math/Vector.hpp"
@@ -18,6 +19,10 @@ constexpr Quaternion MakeQuaternion(float x, float y, float z, float w) {
     q.z = z;
     q.w = w;
     return q;
+}
+
+inline bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 namespace Quat {

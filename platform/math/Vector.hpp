@@ -1,6 +1,7 @@
 // Vector types (on GLM) and the vector helpers: y up, +z forward, +x right, left-handed.
 #pragma once
 
+#include <cmath>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -24,6 +25,11 @@ inline constexpr Vector3 one{1.0f, 1.0f, 1.0f};
 inline constexpr float kNormalizeEpsilon = 1e-5f;
 // A vector whose squared length is below this counts as zero.
 inline constexpr float kNearZeroSqr = 1e-10f;
+
+// Every component a number (no NaN, no infinity).
+inline bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float Dot(const Vector3& a, const Vector3& b);
 float Dot(const Vector2& a, const Vector2& b);

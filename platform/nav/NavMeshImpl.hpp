@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/math/Vector.hpp"
 #include "platform/nav/NavMesh.hpp"
 
 namespace platform {
@@ -22,10 +23,6 @@ constexpr int kMaxNodes = 4096;
 constexpr int kMaxStraight = 64;
 constexpr int kVertsPerPoly = 6;
 constexpr unsigned short kWalkFlag = 1;
-
-inline bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // A non-negative finite value, else the fallback.
 inline float Sane(float v, float fallback) {

@@ -9,6 +9,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/math/Math.hpp"
+#include "platform/math/Vector.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/ControllerColliderHit.hpp"
 #include "platform/physics/Physics.hpp"
@@ -24,10 +25,6 @@ namespace {
 constexpr int kSlideIterations = 4;  // per pass
 constexpr int kDepenetrationSteps = 4;
 constexpr float kTiny = 1e-5f;
-
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // What the capsule collides with: solid colliders in the mask, never itself or its own children.
 bool Solid(const Collider* c, const Transform& self, int mask) {

@@ -4,15 +4,12 @@
 
 #include "platform/core/World.hpp"
 #include "platform/math/Math.hpp"
+#include "platform/math/Vector.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
 namespace platform {
 
 namespace {
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool Cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int mask,
           RaycastHit* hit) {
     World* world = World::TryCurrent();

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/math/Quaternion.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
@@ -16,13 +17,6 @@ using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 namespace {
-
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool Finite(const glm::quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 
 // A value that is not finite would spread through the simulation: refused, with an error that
 // is counted rather than repeated while the caller keeps sending it.
